@@ -1,1 +1,48 @@
-int main() { return 0; }
+// glimmora-render: runs the player's engine on an off-screen picture under a
+// virtual clock and writes PNG files.
+
+#include <QGuiApplication>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "tools/render/commands.h"
+
+namespace {
+
+struct Command {
+    const char* name;
+    int (*run)(const glimmora::render::Arguments&);
+    const char* usage;
+};
+
+const Command kCommands[] = {
+    {"gradient", glimmora::render::runGradient,
+     "gradient --style S --color1 C --color2 C --size WxH -o OUT.png"},
+    {"compose", glimmora::render::runCompose,
+     "compose FILE --item N --size WxH [--seed S] -o OUT.png"},
+    {"effect", glimmora::render::runEffect,
+     "effect NUMBER --size WxH --steps N --out DIR [--old A.png] [--new B.png] [--sheet OUT.png]"},
+    {"show", glimmora::render::runShow,
+     "show FILE --size WxH --seconds S --out DIR [--seed N] [--fps R]"},
+};
+
+int usage() {
+    std::fprintf(stderr, "usage:\n");
+    for (const Command& command : kCommands) std::fprintf(stderr, "  glimmora-render %s\n", command.usage);
+    return 2;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    // Text and image formats need a GUI application object, never a display.
+    setenv("QT_QPA_PLATFORM", "offscreen", 0);
+    QGuiApplication application(argc, argv);
+    if (argc < 2) return usage();
+    for (const Command& command : kCommands) {
+        if (std::strcmp(argv[1], command.name) != 0) continue;
+        return command.run(glimmora::render::Arguments(argv + 2, argv + argc));
+    }
+    return usage();
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The private folder where extracted items live while the player uses them, and
+// the fixed file names of each kind of content inside it.
+
+#include <string>
+#include <string_view>
+
+namespace glimmora {
+
+// The per-user folder "glimmora-<uid>" under $XDG_RUNTIME_DIR, else $TMPDIR, else
+// /tmp; created with mode 0700 and checked to be a real folder owned by the user
+// (not a symlink, not group- or world-accessible). Ends with '/'. Throws
+// std::runtime_error when no such folder can be had: extracting into a folder
+// another user controls would hand them the player's files.
+std::string TempFolder();
+
+// Fixed file names, joined with a package extension where the kind has one.
+inline constexpr std::string_view kItemFilePrefix = "SSIMG";        // + item Ext
+inline constexpr std::string_view kMaskFilePrefix = "SSMASK";       // + .bmp / .png / .gif
+inline constexpr std::string_view kItemSoundFilePrefix = "SSSnd";   // + SoundExt
+inline constexpr std::string_view kMelodyFilePrefix = "SSSND";      // + melody Ext
+inline constexpr std::string_view kBackdropFilePrefix = "SSBG";     // + BackdropPictureExt
+inline constexpr std::string_view kLogoFilePrefix = "SSLG";         // + LogoExt
+inline constexpr std::string_view kExitBannerFilePrefix = "SSEB";   // + ExitBannerExt
+inline constexpr std::string_view kPreviewFileName = "SSIMG.BMP";
+inline constexpr std::string_view kWallpaperFilePrefix = "SSWIMG";  // + item Ext
+inline constexpr std::string_view kDataFileName = "SSDATA.DAT";
+
+// The mask file name for a MaskType: 0 BMP, 1 PNG, anything else GIF.
+std::string_view maskFileName(int maskType);
+
+// TempFolder() + name; the name must be one of the fixed names above plus an
+// extension from the package. Characters that could leave the folder ('/', NUL)
+// are replaced, so a crafted extension cannot point anywhere else.
+std::string tempFilePath(std::string_view prefix, std::string_view extension = {});
+
+}  // namespace glimmora
