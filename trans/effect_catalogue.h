@@ -1,0 +1,25 @@
+#pragma once
+// The numbered transition effects: their names as the effect list shows them,
+// the random choice among the enabled ones, and the step count for a speed.
+
+#include <cstdint>
+#include <string_view>
+
+#include "core/random.h"
+
+namespace glimmora {
+
+inline constexpr int32_t kEffectCount = 120;  // effects 1..120; 0 is a plain copy
+
+// The display name of effect 1..120; empty for any other number.
+std::string_view EffectName(int32_t effect);
+
+// An effect set string holds one byte per enabled effect, the byte's value being
+// the effect number. Returns the number of a uniformly chosen byte, 0 for "".
+int32_t RandomEffect(std::string_view effectSet, Random& random);
+
+// The step count N for a window width and a speed (1 slowest .. 10 fastest).
+// Speed is kept within 1..10 and N is at least 1.
+int32_t StepsForSpeed(int32_t windowWidth, int32_t speed);
+
+}  // namespace glimmora

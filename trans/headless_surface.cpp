@@ -1,0 +1,22 @@
+#include "trans/headless_surface.h"
+
+#include <thread>
+
+#include "core/blit.h"
+
+namespace glimmora {
+
+void HeadlessSurface::draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) {
+    copyRect(screen_, dstRect, picture, srcRect);
+}
+
+void HeadlessSurface::grab(Bitmap32& into) {
+    if (screen_.width() < into.width() || screen_.height() < into.height()) into.fill(kOpaqueBlack);
+    copyRect(into, into.bounds(), screen_, into.bounds());
+}
+
+void InlineDispatcher::processEvents() {
+    std::this_thread::yield();
+}
+
+}  // namespace glimmora

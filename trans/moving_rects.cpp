@@ -1,0 +1,141 @@
+#include "trans/moving_rects.h"
+
+#include <algorithm>
+
+#include "trans/effect_math.h"
+#include "trans/trans_thread.h"
+
+namespace glimmora {
+
+namespace {
+
+// One axis of a slide: the home span [lo, hi) shifted by offset and cut at the home
+// edges. Gives the painted span on screen (d) and the part of the region it shows (s).
+struct SlideSpan {
+    int32_t d0, d1, s0, s1;
+    bool visible;
+};
+
+SlideSpan slideAxis(int32_t lo, int32_t hi, double offset) {
+    SlideSpan span;
+    if (offset >= 0) {
+        span.d0 = Round(lo + offset);
+        span.d1 = hi;
+        span.s0 = lo;
+        span.s1 = hi - span.d0 + lo;
+        span.visible = span.d0 <= hi;
+    } else {
+        span.d0 = lo;
+        span.d1 = Round(hi + offset);
+        span.s0 = hi - (span.d1 - lo);
+        span.s1 = hi;
+        span.visible = span.d1 >= lo;
+    }
+    return span;
+}
+
+bool within(double v, int32_t limit) {
+    return v >= 0 && v <= limit;
+}
+
+}  // namespace
+
+void TSlide::Init(int32_t X0, int32_t Y0, int32_t steps, double dx, double dy, int32_t srcLeft,
+                  int32_t srcTop, int32_t srcRight, int32_t srcBottom, const Bitmap32& picture) {
+    X = X0;
+    Y = Y0;
+    Steps = steps;
+    DX = dx;
+    DY = dy;
+    SrcLeft = srcLeft;
+    SrcTop = srcTop;
+    SrcRight = srcRight;
+    SrcBottom = srcBottom;
+    Picture = &picture;
+    PicWidth = picture.width();
+    PicHeight = picture.height();
+}
+
+bool TSlide::Step() {
+    if (Steps <= 0) return false;
+    --Steps;
+    X += DX;
+    Y += DY;
+    const SlideSpan h = slideAxis(SrcLeft, SrcRight, X);
+    const SlideSpan v = slideAxis(SrcTop, SrcBottom, Y);
+    if (h.visible && v.visible) {
+        DestRect = {std::min(h.d0, h.d1), std::min(v.d0, v.d1), std::max(h.d0, h.d1),
+                    std::max(v.d0, v.d1)};
+        SrcRect = {std::min(h.s0, h.s1), std::min(v.s0, v.s1), std::max(h.s0, h.s1),
+                   std::max(v.s0, v.s1)};
+    } else {
+        DestRect = SrcRect = Rect{};
+    }
+    return Steps > 0;
+}
+
+void TFold::Init(double x, double y, double rw, double rh, int32_t steps, double dx, double dy,
+                 const Bitmap32& picture) {
+    X = x;
+    Y = y;
+    RW = rw;
+    RH = rh;
+    Steps = steps;
+    DX = dx;
+    DY = dy;
+    Picture = &picture;
+    PicWidth = picture.width();
+    PicHeight = picture.height();
+}
+
+bool TFold::Step() {
+    if (Steps <= 0) return false;
+    --Steps;
+    Rect r{Round(std::min(X, X + RW)), Round(std::min(Y, Y + RH)), Round(std::max(X, X + RW)),
+           Round(std::max(Y, Y + RH))};
+    r.top = std::max(r.top, 0);
+    r.left = std::max(r.left, 0);
+    r.right = std::min(r.right, PicWidth);
+    r.bottom = std::min(r.bottom, PicHeight);
+    const bool visible = (within(X, PicWidth) || within(X + RW, PicWidth)) &&
+                         (within(Y, PicHeight) || within(Y + RH, PicHeight));
+    Rect1 = Rect2 = visible ? r : Rect{};
+    X += DX;
+    Y += DY;
+    return Steps > 0;
+}
+
+bool StepSlides(TTransThread& t, std::span<TSlide> slides, std::span<TFold> folds) {
+    bool more = false;
+    for (TSlide& slide : slides) {
+        more = slide.Step() || more;
+        if (slide.SrcRect == Rect{}) continue;
+        t.SrcRect = slide.SrcRect;
+        t.DstRect = slide.DestRect;
+        if (slide.Picture == &t.OldPicture())
+            t.DrawOld();
+        else
+            t.DrawNew();
+    }
+    for (TFold& fold : folds) {
+        more = fold.Step() || more;
+        if (fold.Rect1 == Rect{}) continue;
+        t.SrcRect = fold.Rect1;
+        t.DstRect = fold.Rect2;
+        t.DrawNew();
+    }
+    return more;
+}
+
+bool StepFolds(TTransThread& t, std::span<TFold> folds) {
+    bool more = false;
+    for (TFold& fold : folds) {
+        more = fold.Step() || more;
+        t.SrcRect = fold.Rect1;
+        t.DstRect = fold.Rect2;
+        t.DrawNew();
+    }
+    return more;
+}
+
+}  // namespace glimmora

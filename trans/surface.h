@@ -1,0 +1,65 @@
+#pragma once
+// The two things a transition needs from the user-interface side, kept small so
+// that a Qt window, an off-screen picture and a test can all provide them.
+//
+// Surface: the picture on screen (the "target" of a transition). Every change a
+// transition makes to the screen is one `draw` call: a rectangle of one of the
+// transition's own pictures copied onto a rectangle of the target. The worker
+// thread never touches the target's pixels itself.
+//
+// UiDispatcher: the user-interface thread's queue. A transition's completion
+// handler is handed to `post`, and a caller that waits for a transition to end
+// keeps the queue moving with `processEvents`.
+//
+// HeadlessSurface and InlineDispatcher (trans/headless_surface.h) do all of this
+// inline on a Bitmap32.
+
+#include <functional>
+
+#include "core/bitmap32.h"
+#include "core/rect.h"
+
+namespace glimmora {
+
+class Surface {
+  public:
+    virtual ~Surface() = default;
+
+    // Copies srcRect of picture onto dstRect of the target: pixel for pixel when the
+    // rectangles have the same size, else stretched with nearest-neighbour sampling;
+    // both rectangles are clipped; a plain copy, no blending. Called from the worker
+    // thread, it runs on the user-interface thread and returns only once the copy is
+    // done (the worker keeps using `picture` right after). Called on the
+    // user-interface thread itself, it copies at once.
+    virtual void draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) = 0;
+
+    // Called on the user-interface thread when a transition starts: fills `into`
+    // (already sized W x H) with what the target shows in (0, 0, W, H). Pixels that
+    // the target does not have (a target smaller than the picture) become opaque black.
+    virtual void grab(Bitmap32& into) = 0;
+
+    // Called from the worker thread after the last `draw` of one step: the step is
+    // complete on the target. A screen surface may present it now; the headless
+    // surface hands it to its step observer. Does nothing by default.
+    virtual void stepPainted() {}
+
+    // Called from the worker thread after the final copy: the complete new picture
+    // is on the target. Does nothing by default.
+    virtual void transitionPainted() {}
+};
+
+class UiDispatcher {
+  public:
+    virtual ~UiDispatcher() = default;
+
+    // Queues `task` to run once on the user-interface thread; never blocks and never
+    // runs it on the caller's stack except in the inline dispatcher of headless runs.
+    virtual void post(std::function<void()> task) = 0;
+
+    // Called on the user-interface thread while it waits for a transition to end:
+    // runs the pending user-interface work once (including the worker's blocking
+    // draws), or yields briefly when there is none.
+    virtual void processEvents() = 0;
+};
+
+}  // namespace glimmora

@@ -1,0 +1,92 @@
+#include "trans/trans_thread.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "trans/effect_catalogue.h"
+#include "trans/effect_families.h"
+
+namespace glimmora {
+
+TTransThread::TTransThread(int32_t effect, Surface& target, const Bitmap32& picture,
+                           int32_t frameDelay, TransitionState& state, Clock& clock,
+                           BitmapPool& pool, uint64_t randomSeed)
+    : Effect(effect),
+      W(picture.width()),
+      H(picture.height()),
+      FrameDelay(frameDelay),
+      target_(target),
+      state_(state),
+      clock_(clock),
+      pool_(pool),
+      random_(randomSeed) {
+    newPicture_ = pool_.acquire(W, H);
+    if (!picture.isEmpty())
+        std::memcpy(newPicture_.bits(), picture.bits(), picture.pixelCount() * sizeof(Pixel));
+    oldPicture_ = pool_.acquire(W, H);
+    target_.grab(oldPicture_);
+    workPicture_ = pool_.acquire(W, H);
+}
+
+TTransThread::~TTransThread() {
+    ReleasePictures();
+}
+
+int32_t TTransThread::Steps() const {
+    return std::max(state_.TransSteps.load(std::memory_order_acquire), 1);
+}
+
+void TTransThread::Execute() {
+    try {
+        if (Effect < 0 || Effect > kEffectCount) Effect = 1 + random_.next(kEffectCount);
+        if (const EffectFamily* family = FamilyOfEffect(Effect); family && family->routine)
+            family->routine(*this, Effect - family->memberOffset);
+        if (!state_.TransNoFinalCopy.load(std::memory_order_acquire)) {
+            SrcRect = DstRect = Rect{0, 0, W, H};
+            DrawNew();
+            target_.transitionPainted();
+        }
+    } catch (...) {
+        // A failing effect ends the transition quietly; the show goes on.
+    }
+    ReleasePictures();
+}
+
+void TTransThread::BeginStep() {
+    frameStart_ = clock_.tickCount();
+}
+
+bool TTransThread::EndStep(bool more) {
+    target_.stepPainted();
+    if (!more || StopRequested()) return false;
+    WaitOutFrame();
+    return true;
+}
+
+void TTransThread::EndStepAndWait() {
+    target_.stepPainted();
+    WaitOutFrame();
+}
+
+void TTransThread::WaitOutFrame() {
+    // Sleep in slices of at most 1 ms so a stop flag is seen within about a
+    // millisecond; a slow step is not made up for later.
+    const uint32_t slice = uint32_t(std::clamp(FrameDelay, 0, 1));
+    for (;;) {
+        clock_.sleep(slice);
+        const int64_t elapsed = std::llabs(int64_t(int32_t(clock_.tickCount() - frameStart_)));
+        if (elapsed >= FrameDelay || StopRequested()) return;
+    }
+}
+
+void TTransThread::ReleasePictures() {
+    pool_.release(std::move(newPicture_));
+    pool_.release(std::move(oldPicture_));
+    pool_.release(std::move(workPicture_));
+    newPicture_ = Bitmap32();
+    oldPicture_ = Bitmap32();
+    workPicture_ = Bitmap32();
+}
+
+}  // namespace glimmora

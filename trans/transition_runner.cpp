@@ -1,0 +1,80 @@
+#include "trans/transition_runner.h"
+
+#include <algorithm>
+
+namespace glimmora {
+
+TransitionRunner::TransitionRunner(Clock& clock, Random& random, BitmapPool& pool, UiDispatcher& ui)
+    : clock_(clock), random_(random), pool_(pool), ui_(ui) {}
+
+TransitionRunner::~TransitionRunner() {
+    state_.TransAbort.store(true, std::memory_order_release);
+    WaitUntilIdle();
+}
+
+void TransitionRunner::WaitUntilIdle() {
+    while (state_.TransBusy.load(std::memory_order_acquire)) ui_.processEvents();
+    JoinFinishedWorker();
+}
+
+void TransitionRunner::JoinFinishedWorker() {
+    // Only called once TransBusy is clear: the worker has nothing left to do but
+    // post its handler and return, so joining cannot wait on this thread.
+    if (worker_.joinable()) worker_.join();
+    thread_.reset();
+}
+
+void TransitionRunner::StartTransition(Surface& target, const Bitmap32& picture, int32_t effect,
+                                       int32_t frameDelay, int32_t steps, bool wait,
+                                       CompletionHandler onComplete) {
+    if (state_.TransBusy.load(std::memory_order_acquire)) {
+        // Only one transition at a time: the running one stops at its next step.
+        state_.TransSkip.store(true, std::memory_order_release);
+    }
+    WaitUntilIdle();
+
+    random_.reseed(clock_.tickCount());
+    state_.TransAbort.store(false, std::memory_order_release);
+    state_.TransSkip.store(false, std::memory_order_release);
+    state_.TransBusy.store(true, std::memory_order_release);
+    state_.TransSteps.store(std::max(steps, 1), std::memory_order_release);
+
+    if (effect == 0) {
+        try {
+            target.draw(picture, picture.bounds(), picture.bounds());
+        } catch (...) {
+            // A failed plain copy leaves the screen as it was.
+        }
+        state_.TransBusy.store(false, std::memory_order_release);
+        return;
+    }
+
+    try {
+        thread_ = std::make_unique<TTransThread>(effect, target, picture, frameDelay, state_,
+                                                 clock_, pool_, random_.next64());
+        state_.TransThread.store(thread_.get(), std::memory_order_release);
+        worker_ = std::thread([this, handler = std::move(onComplete)]() mutable {
+            thread_->Execute();
+            state_.TransThread.store(nullptr, std::memory_order_release);
+            state_.TransBusy.store(false, std::memory_order_release);
+            if (handler) {
+                try {
+                    ui_.post(std::move(handler));
+                } catch (...) {
+                }
+            }
+        });
+    } catch (...) {
+        // Out of memory for the pictures or no thread: the transition ends at once,
+        // and the show is told so as if it had played.
+        thread_.reset();
+        state_.TransThread.store(nullptr, std::memory_order_release);
+        state_.TransBusy.store(false, std::memory_order_release);
+        if (onComplete) ui_.post(std::move(onComplete));
+        return;
+    }
+
+    if (wait) WaitUntilIdle();
+}
+
+}  // namespace glimmora
