@@ -49,10 +49,18 @@ StartupRequest recogniseRunMode(std::string_view programPath,
     }
     request.letter = saverArguments.empty() ? 0 : commandLineLetter(saverArguments[0]);
     switch (request.letter) {
-        case 'S': request.mode = RunMode::FullScreen; break;
-        case 'P': request.mode = RunMode::Preview; break;
-        case 'A': request.mode = RunMode::Password; break;
-        default: request.mode = RunMode::Configuration; break;
+        case 'S':
+            request.mode = RunMode::FullScreen;
+            break;
+        case 'P':
+            request.mode = RunMode::Preview;
+            break;
+        case 'A':
+            request.mode = RunMode::Password;
+            break;
+        default:
+            request.mode = RunMode::Configuration;
+            break;
     }
     if ((request.mode == RunMode::Preview || request.mode == RunMode::Password) &&
         saverArguments.size() > 1)
@@ -62,11 +70,16 @@ StartupRequest recogniseRunMode(std::string_view programPath,
 
 const char* runModeName(RunMode mode) {
     switch (mode) {
-        case RunMode::Configuration: return "configuration";
-        case RunMode::FullScreen: return "full-screen";
-        case RunMode::Preview: return "preview";
-        case RunMode::Password: return "password";
-        case RunMode::Presentation: return "presentation";
+        case RunMode::Configuration:
+            return "configuration";
+        case RunMode::FullScreen:
+            return "full-screen";
+        case RunMode::Preview:
+            return "preview";
+        case RunMode::Password:
+            return "password";
+        case RunMode::Presentation:
+            return "presentation";
     }
     return "unknown";
 }

@@ -27,9 +27,13 @@ Pixel* allocatePixels(size_t count) {
 
 }  // namespace
 
-void Bitmap32::Release::operator()(Pixel* p) const { std::free(p); }
+void Bitmap32::Release::operator()(Pixel* p) const {
+    std::free(p);
+}
 
-Bitmap32::Bitmap32(const Bitmap32& other) { *this = other; }
+Bitmap32::Bitmap32(const Bitmap32& other) {
+    *this = other;
+}
 
 Bitmap32& Bitmap32::operator=(const Bitmap32& other) {
     if (this == &other) return *this;
@@ -50,7 +54,9 @@ void Bitmap32::setSize(int width, int height) {
     height_ = height;
 }
 
-void Bitmap32::fill(Pixel p) { std::fill_n(bits(), pixelCount(), p); }
+void Bitmap32::fill(Pixel p) {
+    std::fill_n(bits(), pixelCount(), p);
+}
 
 void Bitmap32::fillRect(const Rect& r, Pixel p) {
     const Rect clipped = intersect(r, bounds());

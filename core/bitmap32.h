@@ -14,7 +14,7 @@
 namespace glimmora {
 
 class Bitmap32 {
-public:
+  public:
     Bitmap32() = default;
     Bitmap32(int width, int height) { setSize(width, height); }
     Bitmap32(const Bitmap32& other);
@@ -45,7 +45,7 @@ public:
 
     bool operator==(const Bitmap32& other) const;
 
-private:
+  private:
     struct Release {
         void operator()(Pixel* p) const;
     };

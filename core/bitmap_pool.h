@@ -11,7 +11,7 @@
 namespace glimmora {
 
 class BitmapPool {
-public:
+  public:
     // A bitmap of the given size; its contents are undefined.
     Bitmap32 acquire(int width, int height);
     // Keeps the bitmap's buffer for a later acquire (up to a few buffers).
@@ -19,7 +19,7 @@ public:
 
     size_t idleCount() const;
 
-private:
+  private:
     static constexpr size_t kMaxIdle = 8;
     mutable std::mutex mutex_;
     std::vector<Bitmap32> idle_;

@@ -10,7 +10,7 @@
 namespace glimmora {
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     // Milliseconds since an arbitrary start; wraps like a 32-bit tick count.
     virtual uint32_t tickCount() = 0;
@@ -18,19 +18,19 @@ public:
 };
 
 class SystemClock final : public Clock {
-public:
+  public:
     uint32_t tickCount() override;
     void sleep(uint32_t milliseconds) override;
 };
 
 class VirtualClock final : public Clock {
-public:
+  public:
     explicit VirtualClock(uint32_t start = 0) : now_(start) {}
     uint32_t tickCount() override { return now_.load(); }
     void sleep(uint32_t milliseconds) override { now_ += milliseconds; }
     void advance(uint32_t milliseconds) { now_ += milliseconds; }
 
-private:
+  private:
     std::atomic<uint32_t> now_;
 };
 

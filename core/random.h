@@ -8,14 +8,14 @@
 namespace glimmora {
 
 class Random {
-public:
+  public:
     explicit Random(uint64_t seed = 1) { reseed(seed); }
     void reseed(uint64_t seed) { state_ = seed; }
     // Uniform in 0 .. n-1; 0 when n <= 0.
     int32_t next(int32_t n);
     uint64_t next64();
 
-private:
+  private:
     uint64_t state_ = 0;
 };
 

@@ -11,12 +11,12 @@
 namespace glimmora {
 
 struct ExtractRequest {
-    std::string source;      // the file holding the package
-    std::string target;      // the file to create (replaced when it exists)
-    bool compressed = false; // a zlib stream of storedSize bytes inflating to size bytes
-    int64_t offset = 0;      // absolute position in the source
+    std::string source;       // the file holding the package
+    std::string target;       // the file to create (replaced when it exists)
+    bool compressed = false;  // a zlib stream of storedSize bytes inflating to size bytes
+    int64_t offset = 0;       // absolute position in the source
     int64_t storedSize = 0;
-    int64_t size = 0;        // stored: 0 copies to the end of the source
+    int64_t size = 0;  // stored: 0 copies to the end of the source
 };
 
 // Progress callback: bytes written so far (for a progress bar); may be empty.

@@ -26,9 +26,9 @@ enum class Area {
 };
 
 struct Package {
-    std::string path;       // the file the package was read from
-    int64_t fileSize = 0;   // F
-    int64_t start = 0;      // P = F - PackageSize
+    std::string path;      // the file the package was read from
+    int64_t fileSize = 0;  // F
+    int64_t start = 0;     // P = F - PackageSize
     PackageHeader header;
     PackageTexts texts;
     std::vector<ItemRecord> items;

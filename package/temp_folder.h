@@ -15,13 +15,13 @@ namespace glimmora {
 std::string TempFolder();
 
 // Fixed file names, joined with a package extension where the kind has one.
-inline constexpr std::string_view kItemFilePrefix = "SSIMG";        // + item Ext
-inline constexpr std::string_view kMaskFilePrefix = "SSMASK";       // + .bmp / .png / .gif
-inline constexpr std::string_view kItemSoundFilePrefix = "SSSnd";   // + SoundExt
-inline constexpr std::string_view kMelodyFilePrefix = "SSSND";      // + melody Ext
-inline constexpr std::string_view kBackdropFilePrefix = "SSBG";     // + BackdropPictureExt
-inline constexpr std::string_view kLogoFilePrefix = "SSLG";         // + LogoExt
-inline constexpr std::string_view kExitBannerFilePrefix = "SSEB";   // + ExitBannerExt
+inline constexpr std::string_view kItemFilePrefix = "SSIMG";       // + item Ext
+inline constexpr std::string_view kMaskFilePrefix = "SSMASK";      // + .bmp / .png / .gif
+inline constexpr std::string_view kItemSoundFilePrefix = "SSSnd";  // + SoundExt
+inline constexpr std::string_view kMelodyFilePrefix = "SSSND";     // + melody Ext
+inline constexpr std::string_view kBackdropFilePrefix = "SSBG";    // + BackdropPictureExt
+inline constexpr std::string_view kLogoFilePrefix = "SSLG";        // + LogoExt
+inline constexpr std::string_view kExitBannerFilePrefix = "SSEB";  // + ExitBannerExt
 inline constexpr std::string_view kPreviewFileName = "SSIMG.BMP";
 inline constexpr std::string_view kWallpaperFilePrefix = "SSWIMG";  // + item Ext
 inline constexpr std::string_view kDataFileName = "SSDATA.DAT";

@@ -1,0 +1,172 @@
+#include "core/rasterise.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace glimmora {
+
+namespace {
+
+int32_t clampCoordinate(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, -kCoordinateLimit, kCoordinateLimit));
+}
+
+Rect normalised(const Rect& r) {
+    Rect n{clampCoordinate(r.left), clampCoordinate(r.top), clampCoordinate(r.right),
+           clampCoordinate(r.bottom)};
+    if (n.left > n.right) std::swap(n.left, n.right);
+    if (n.top > n.bottom) std::swap(n.top, n.bottom);
+    return n;
+}
+
+// floor(a / b) for b > 0.
+int64_t floorDiv(int64_t a, int64_t b) {
+    const int64_t q = a / b;
+    return (a % b != 0 && a < 0) ? q - 1 : q;
+}
+
+}  // namespace
+
+// --- Rounded rectangles and ellipses -----------------------------------------
+
+RoundRectRows::RoundRectRows(const Rect& box, int32_t ellipseWidth, int32_t ellipseHeight)
+    : box_(normalised(box)) {
+    ew_ = std::clamp(ellipseWidth, 0, box_.width());
+    eh_ = std::clamp(ellipseHeight, 0, box_.height());
+    // A corner ellipse without width or height leaves square corners.
+    if (ew_ == 0 || eh_ == 0) ew_ = eh_ = 0;
+}
+
+Span RoundRectRows::row(int32_t y) const {
+    if (y < box_.top || y >= box_.bottom) return {};
+    if (ew_ == 0) return {box_.left, box_.right};
+    // Work in doubled coordinates, where pixel centres (2x + 1) and the corner
+    // ellipses' centres and radii (ew, eh) are all integers, so the test is exact.
+    const int64_t yc = 2 * int64_t(y) + 1;
+    const int64_t topCentre = 2 * int64_t(box_.top) + eh_;
+    const int64_t bottomCentre = 2 * int64_t(box_.bottom) - eh_;
+    int64_t dy;
+    if (yc < topCentre)
+        dy = topCentre - yc;
+    else if (yc > bottomCentre)
+        dy = yc - bottomCentre;
+    else
+        return {box_.left, box_.right};
+    // The largest reach d (doubled) from a corner centre with (d/ew)^2 + (dy/eh)^2 <= 1,
+    // i.e. d^2 eh^2 <= ew^2 (eh^2 - dy^2).
+    using Wide = __int128;
+    const Wide ew = ew_, eh = eh_;
+    const Wide limit = ew * ew * (eh * eh - Wide(dy) * dy);
+    const double ratio = double(dy) / double(eh_);
+    int64_t d = int64_t(double(ew_) * std::sqrt(std::max(0.0, 1.0 - ratio * ratio)));
+    while (Wide(d + 1) * (d + 1) * eh * eh <= limit) ++d;
+    while (d > 0 && Wide(d) * d * eh * eh > limit) --d;
+    // Pixel centres from leftCentre - d to rightCentre + d.
+    const int64_t leftCentre = 2 * int64_t(box_.left) + ew_;
+    const int64_t rightCentre = 2 * int64_t(box_.right) - ew_;
+    const int64_t from = -floorDiv(-(leftCentre - d - 1), 2);  // ceil
+    const int64_t to = floorDiv(rightCentre + d - 1, 2) + 1;
+    if (to <= from) return {};
+    return {int32_t(from), int32_t(to)};
+}
+
+// --- Polygons ----------------------------------------------------------------
+
+void PolygonRasteriser::setPolygon(std::span<const Point> points) {
+    edges_.clear();
+    top_ = bottom_ = 0;
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        Point a{clampCoordinate(points[i].x), clampCoordinate(points[i].y)};
+        Point b{clampCoordinate(points[(i + 1) % n].x), clampCoordinate(points[(i + 1) % n].y)};
+        if (a.y == b.y) continue;  // horizontal edges cross no row centre
+        int32_t winding = 1;
+        if (a.y > b.y) {
+            std::swap(a, b);
+            winding = -1;
+        }
+        edges_.push_back({a.y, b.y, winding, a.x, a.y, int64_t(b.x) - a.x, int64_t(b.y) - a.y});
+    }
+    if (edges_.empty()) return;
+    std::sort(edges_.begin(), edges_.end(),
+              [](const Edge& l, const Edge& r) { return l.top < r.top; });
+    top_ = edges_.front().top;
+    bottom_ = top_;
+    for (const Edge& e : edges_) bottom_ = std::max(bottom_, e.bottom);
+}
+
+void PolygonRasteriser::startRow(int32_t) {
+    // rowSpans activates every edge whose top is at or above the first row, starting
+    // it at that row, and skips the edges that have already ended.
+    active_.clear();
+    nextEdge_ = 0;
+}
+
+bool PolygonRasteriser::rowSpans(int32_t y, int32_t clipLeft, int32_t clipRight) {
+    // Activate the edges that reach this row. The crossing of an edge with the row
+    // centre y + 0.5, as the first pixel to its right: ceil(xc - 0.5), where
+    // xc - 0.5 = ((2 x0 - 1) dy + (2 (y - y0) + 1) dx) / (2 dy).
+    while (nextEdge_ < edges_.size() && edges_[nextEdge_].top <= y) {
+        const Edge& e = edges_[nextEdge_++];
+        if (e.bottom <= y) continue;
+        const int64_t denominator = 2 * e.dy;
+        const int64_t numerator = (2 * e.x0 - 1) * e.dy + (2 * (int64_t(y) - e.y0) + 1) * e.dx;
+        Active a;
+        a.denominator = denominator;
+        a.quotient = floorDiv(numerator, denominator);
+        a.remainder = numerator - a.quotient * denominator;
+        a.stepQuotient = floorDiv(2 * e.dx, denominator);
+        a.stepRemainder = 2 * e.dx - a.stepQuotient * denominator;
+        a.bottom = e.bottom;
+        a.winding = e.winding;
+        active_.push_back(a);
+    }
+    // Drop finished edges, collect this row's crossings and step the rest on.
+    crossings_.clear();
+    size_t kept = 0;
+    for (size_t i = 0; i < active_.size(); ++i) {
+        Active a = active_[i];
+        if (a.bottom <= y) continue;
+        crossings_.push_back({a.quotient + (a.remainder > 0 ? 1 : 0), a.winding});
+        a.quotient += a.stepQuotient;
+        a.remainder += a.stepRemainder;
+        if (a.remainder >= a.denominator) {
+            a.remainder -= a.denominator;
+            ++a.quotient;
+        }
+        active_[kept++] = a;
+    }
+    active_.resize(kept);
+    rowSpans_.clear();
+    if (crossings_.size() < 2) return false;
+    // Few crossings per row: insertion sort.
+    for (size_t i = 1; i < crossings_.size(); ++i) {
+        const Crossing c = crossings_[i];
+        size_t j = i;
+        while (j > 0 && crossings_[j - 1].x > c.x) {
+            crossings_[j] = crossings_[j - 1];
+            --j;
+        }
+        crossings_[j] = c;
+    }
+    int32_t winding = 0;
+    int64_t start = 0;
+    for (const Crossing& c : crossings_) {
+        const int32_t before = winding;
+        winding += c.winding;
+        if (before == 0 && winding != 0) {
+            start = c.x;
+        } else if (before != 0 && winding == 0) {
+            const int64_t left = std::max<int64_t>(start, clipLeft);
+            const int64_t right = std::min<int64_t>(c.x, clipRight);
+            if (left >= right) continue;
+            if (!rowSpans_.empty() && rowSpans_.back().right >= left)
+                rowSpans_.back().right = int32_t(std::max<int64_t>(rowSpans_.back().right, right));
+            else
+                rowSpans_.push_back({int32_t(left), int32_t(right)});
+        }
+    }
+    return !rowSpans_.empty();
+}
+
+}  // namespace glimmora

@@ -1,0 +1,42 @@
+#pragma once
+// Stretching a whole picture onto a rectangle with bilinear filtering. Every
+// channel, alpha included, is interpolated on its own (straight alpha), with the
+// sample grid centred: destination pixel x samples the source at
+// (x + 0.5) * srcWidth / dstWidth - 0.5, clamped to the picture's edges.
+
+#include <cstdint>
+#include <vector>
+
+#include "core/bitmap32.h"
+
+namespace glimmora {
+
+// Produces the rows of src stretched to dstWidth x dstHeight, one row at a time,
+// limited to the columns [firstColumn, endColumn) of the stretched picture. Used
+// where a row is blended or masked as soon as it is made, so no picture-sized
+// scratch bitmap is needed.
+class BilinearRows {
+  public:
+    // src must outlive this object and stay unchanged; all sizes positive and
+    // 0 <= firstColumn < endColumn <= dstWidth.
+    BilinearRows(const Bitmap32& src, int dstWidth, int dstHeight, int firstColumn, int endColumn);
+
+    // Writes endColumn - firstColumn pixels of stretched row y (0 <= y < dstHeight).
+    void row(int y, Pixel* out);
+
+  private:
+    const Bitmap32& src_;
+    int dstHeight_;
+    int firstSourceColumn_ = 0;  // of the vertical pass
+    int sourceColumns_ = 0;
+    std::vector<uint32_t> left_, right_;  // source columns, relative to firstSourceColumn_
+    std::vector<uint32_t> weight_;        // of the right column, 0..255
+    std::vector<Pixel> blended_;          // the vertical pass over the needed columns
+};
+
+// Stretches the whole of src onto dstRect of dst with bilinear filtering,
+// replacing the pixels there (alpha included); the part of dstRect outside dst
+// is cut off. Nothing happens for an empty src or dstRect.
+void stretchBilinear(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src);
+
+}  // namespace glimmora
