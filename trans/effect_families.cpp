@@ -7,9 +7,9 @@ namespace {
 // One row per family: effect range, member offset, routine. Fill in a routine in
 // place of nullptr when its family is built.
 constexpr EffectFamily kEffectFamilies[] = {
-    {1, 22, 0, nullptr, "DoSlide"},      {23, 64, 22, nullptr, "DoUnfold"},
-    {65, 68, 64, nullptr, "DoLineDrop"}, {69, 69, 68, nullptr, "DoBoxOut"},
-    {70, 70, 69, nullptr, "DoBoxIn"},    {71, 76, 70, nullptr, "DoEllipse"},
+    {1, 22, 0, DoSlide, "DoSlide"},      {23, 64, 22, DoUnfold, "DoUnfold"},
+    {65, 68, 64, DoLineDrop, "DoLineDrop"}, {69, 69, 68, DoBoxOut, "DoBoxOut"},
+    {70, 70, 69, DoBoxIn, "DoBoxIn"},    {71, 76, 70, nullptr, "DoEllipse"},
     {77, 95, 76, nullptr, "DoPolygon"},  {96, 100, 95, nullptr, "DoRandom"},
     {101, 102, 100, nullptr, "DoSweep"}, {103, 114, 102, nullptr, "DoZoom"},
     {115, 116, 114, nullptr, "DoFade"},  {117, 120, 116, nullptr, "DoFadeUnfold"},

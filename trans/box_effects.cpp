@@ -1,0 +1,66 @@
+// Effects 69 and 70: a centred box of the picture's proportions grows out of the
+// middle showing the new picture ("Box Out"), or shrinks into it showing the old
+// picture with the new one around it ("Box In").
+
+#include "core/blit.h"
+#include "trans/effect_families.h"
+#include "trans/effect_math.h"
+#include "trans/trans_thread.h"
+
+namespace glimmora {
+
+namespace {
+
+// The box whose half-width is f: centred, of the picture's aspect ratio.
+Rect centredBox(int32_t W, int32_t H, int32_t f) {
+    const int32_t g = Round(f * (double(H) / W));
+    const int32_t e = W / 2;
+    return {e - f, H / 2 - g, e + f, H / 2 + g};
+}
+
+int32_t boxStep(const TTransThread& t) {
+    const int32_t d = t.W / t.Steps();
+    return d == 0 ? 1 : d;
+}
+
+}  // namespace
+
+void DoBoxOut(TTransThread& t, int) {
+    const int32_t d = boxStep(t);
+    const int32_t e = t.W / 2;
+    for (int32_t f = d; f < e + d && !t.StopRequested(); f += d) {
+        t.BeginStep();
+        t.SrcRect = t.DstRect = centredBox(t.W, t.H, f);
+        t.DrawNew();
+        t.EndStepAndWait();
+    }
+}
+
+void DoBoxIn(TTransThread& t, int) {
+    const int32_t d = boxStep(t);
+    const Rect whole{0, 0, t.W, t.H};
+    Bitmap32& work = t.WorkPicture();
+    for (int32_t f = t.W / 2; f > 0; f -= d) {
+        t.BeginStep();
+        // The frame is the new picture with the old one inside the box. Only the
+        // bands around the box are taken from the new picture: the box itself is
+        // overwritten by the old picture anyway.
+        const Rect box = intersect(centredBox(t.W, t.H, f), whole);
+        const Rect bands[] = {{0, 0, t.W, box.top},
+                              {0, box.bottom, t.W, t.H},
+                              {0, box.top, box.left, box.bottom},
+                              {box.right, box.top, t.W, box.bottom}};
+        if (box.isEmpty()) {
+            copyRect(work, whole, t.NewPicture(), whole);
+        } else {
+            for (const Rect& band : bands) copyRect(work, band, t.NewPicture(), band);
+            copyRect(work, box, t.OldPicture(), box);
+        }
+        t.SrcRect = t.DstRect = whole;
+        t.DrawWork();
+        t.EndStepAndWait();
+        if (t.StopRequested()) break;
+    }
+}
+
+}  // namespace glimmora
