@@ -1,0 +1,91 @@
+#include "slideshow/compose_picture.h"
+
+#include <algorithm>
+#include <new>
+#include <optional>
+#include <vector>
+
+#include "core/blend.h"
+#include "core/stretch.h"
+
+namespace glimmora {
+
+namespace {
+
+void makeOpaque(Bitmap32& bitmap) {
+    Pixel* p = bitmap.bits();
+    const size_t n = bitmap.pixelCount();
+    for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
+}
+
+// The mask's opacity: its blue byte after the mask pixel was blended over opaque
+// black by its own alpha, written into the alpha byte of every picture pixel.
+void maskRow(Pixel* picture, const Pixel* mask, size_t count) {
+    for (size_t i = 0; i < count; ++i) {
+        const uint32_t t = blueOf(mask[i]) * alphaOf(mask[i]) + 128;
+        const uint32_t opacity = (t + (t >> 8)) >> 8;
+        picture[i] = (picture[i] & 0x00FFFFFFu) | (opacity << 24);
+    }
+}
+
+void compose(const Bitmap32& picture, Bitmap32& target, const Rect& rect, bool opaque,
+             const Bitmap32* mask) {
+    const Rect clipped = intersect(rect, target.bounds());
+    if (clipped.isEmpty() || picture.isEmpty()) return;
+    const int firstColumn = clipped.left - rect.left;
+    const int endColumn = clipped.right - rect.left;
+    BilinearRows pictureRows(picture, rect.width(), rect.height(), firstColumn, endColumn);
+    if (opaque && !mask) {
+        // An opaque picture covers the backdrop: the stretched rows go straight in.
+        for (int y = clipped.top; y < clipped.bottom; ++y)
+            pictureRows.row(y - rect.top, target.row(y) + clipped.left);
+        return;
+    }
+    const size_t columns = size_t(clipped.width());
+    thread_local std::vector<Pixel> pictureLine, maskLine;
+    pictureLine.resize(columns);
+    std::optional<BilinearRows> maskRows;
+    if (mask) {
+        maskRows.emplace(*mask, rect.width(), rect.height(), firstColumn, endColumn);
+        maskLine.resize(columns);
+    }
+    for (int y = clipped.top; y < clipped.bottom; ++y) {
+        pictureRows.row(y - rect.top, pictureLine.data());
+        if (maskRows) {
+            maskRows->row(y - rect.top, maskLine.data());
+            maskRow(pictureLine.data(), maskLine.data(), columns);
+        }
+        blendPerPixelAlphaRow(target.row(y) + clipped.left, pictureLine.data(), columns);
+    }
+}
+
+}  // namespace
+
+void ComposePicture(Bitmap32& picture, Bitmap32& target, const Rect& rect, bool resetAlpha,
+                    const Bitmap32* mask) {
+    if (resetAlpha) makeOpaque(picture);
+    // A mask that failed to load is empty: the mask layer stays black and the
+    // picture fully transparent, so the target keeps the backdrop.
+    if (mask && mask->isEmpty()) return;
+    try {
+        compose(picture, target, rect, resetAlpha, mask);
+    } catch (const std::bad_alloc&) {
+        // Without memory for the row buffers, a plain stretch into the rectangle.
+        try {
+            stretchBilinear(target, rect, picture);
+        } catch (const std::bad_alloc&) {
+        }
+    }
+}
+
+void ApplyMask(Bitmap32& layer, const Bitmap32& maskLayer) {
+    for (int y = 0; y < layer.height(); ++y) {
+        Pixel* row = layer.row(y);
+        const int covered = y < maskLayer.height() ? std::min(layer.width(), maskLayer.width()) : 0;
+        const Pixel* mask = covered > 0 ? maskLayer.row(y) : nullptr;
+        for (int x = 0; x < covered; ++x) row[x] = (row[x] & 0x00FFFFFFu) | (blueOf(mask[x]) << 24);
+        for (int x = covered; x < layer.width(); ++x) row[x] &= 0x00FFFFFFu;
+    }
+}
+
+}  // namespace glimmora
