@@ -1,0 +1,91 @@
+#include "tools/pack/inspect.h"
+
+#include <cstdio>
+#include <sstream>
+
+#include "tools/pack/latin1.h"
+
+namespace glimmora::pack {
+
+namespace {
+
+std::string quoted(std::string_view latin1) {
+    std::string out = "\"";
+    for (char c : latin1ToUtf8(latin1)) {
+        const unsigned char u = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (u < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", u);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out + "\"";
+}
+
+std::string numberArray(std::string_view bytes) {
+    std::string out = "[";
+    for (size_t i = 0; i < bytes.size(); ++i) {
+        if (i) out += ", ";
+        out += std::to_string(static_cast<unsigned char>(bytes[i]));
+    }
+    return out + "]";
+}
+
+template <typename Record>
+std::string recordJson(const Record& record, const std::vector<Field<Record>>& fields,
+                       const char* indent) {
+    std::ostringstream out;
+    out << "{";
+    bool first = true;
+    for (const Field<Record>& field : fields) {
+        if (field.kind == FieldKind::Reserved) continue;
+        out << (first ? "\n" : ",\n") << indent << "  " << quoted(field.name) << ": ";
+        first = false;
+        if (auto* number = std::get_if<int32_t Record::*>(&field.member))
+            out << record.**number;
+        else if (auto* byte = std::get_if<uint8_t Record::*>(&field.member))
+            out << int(record.**byte);
+        else if (auto* text = std::get_if<std::string Record::*>(&field.member))
+            out << (std::string(field.name) == "ItemEffect" ? numberArray(record.**text)
+                                                            : quoted(record.**text));
+    }
+    out << "\n" << indent << "}";
+    return out.str();
+}
+
+template <typename Record>
+void recordsJson(std::ostringstream& out, const char* name, const std::vector<Record>& records,
+                 const std::vector<Field<Record>>& fields, bool last) {
+    out << "  " << quoted(name) << ": [";
+    for (size_t i = 0; i < records.size(); ++i)
+        out << (i ? ", " : "\n    ") << recordJson(records[i], fields, "    ");
+    out << (records.empty() ? "]" : "\n  ]") << (last ? "\n" : ",\n");
+}
+
+}  // namespace
+
+std::string packageToJson(const Package& package) {
+    std::ostringstream out;
+    out << "{\n  \"package_start\": " << package.start << ",\n";
+    out << "  \"header\": " << recordJson(package.header, kHeaderFields, "  ") << ",\n";
+    out << "  \"texts\": {";
+    for (int i = 0; i < kTextCount; ++i) {
+        const std::string& text = package.texts.text[size_t(i)];
+        out << (i ? ",\n    " : "\n    ") << quoted(kTextNames[size_t(i)]) << ": "
+            << (i == kEffectTextIndex ? numberArray(text) : quoted(text));
+    }
+    out << "\n  },\n";
+    recordsJson(out, "items", package.items, kItemFields, false);
+    recordsJson(out, "masks", package.masks, kMaskFields, false);
+    recordsJson(out, "sounds", package.sounds, kSoundFields, false);
+    recordsJson(out, "melodies", package.melodies, kMelodyFields, true);
+    out << "}\n";
+    return out.str();
+}
+
+}  // namespace glimmora::pack

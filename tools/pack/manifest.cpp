@@ -1,0 +1,266 @@
+#include "tools/pack/manifest.h"
+
+#include <sys/stat.h>
+
+#include <toml++/toml.h>
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <limits>
+#include <set>
+#include <stdexcept>
+
+#include "tools/pack/latin1.h"
+
+namespace glimmora::pack {
+
+namespace {
+
+struct ManifestError : std::runtime_error {
+    using std::runtime_error::runtime_error;
+};
+
+// Fields the writer computes from the files; a manifest may not set them.
+const std::set<std::string> kComputedHeaderFields = {"PackageSize",
+                                                     "PictureCount",
+                                                     "MelodyCount",
+                                                     "MaskCount",
+                                                     "PictureTableSize",
+                                                     "BackdropPictureStoredSize",
+                                                     "BackdropPictureSize",
+                                                     "MaskTableSize",
+                                                     "PreviewSize",
+                                                     "MelodySectionSize",
+                                                     "ConfigBannerSize",
+                                                     "ItemDataSize",
+                                                     "ExitBannerStoredSize",
+                                                     "ExitBannerSize",
+                                                     "LogoSize",
+                                                     "LogoStoredSize",
+                                                     "EnterSoundTableSize",
+                                                     "EnterSoundCount",
+                                                     "BackdropPictureExt",
+                                                     "ExitBannerExt",
+                                                     "LogoExt"};
+const std::set<std::string> kComputedRecordFields = {"Offset", "Size", "StoredSize", "Ext",
+                                                     "SoundExt"};
+
+struct FileKey {
+    const char* key;
+    Payload PackageContent::*payload;
+};
+const std::array<FileKey, 5> kFileKeys = {{
+    {"preview", &PackageContent::preview},
+    {"logo", &PackageContent::logo},
+    {"backdrop", &PackageContent::backdrop},
+    {"exit_banner", &PackageContent::exitBanner},
+    {"config_banner", &PackageContent::configBanner},
+}};
+
+std::string latin1Text(const toml::node& node, const std::string& where) {
+    const auto* text = node.as_string();
+    if (!text) throw ManifestError(where + ": expected a string");
+    const std::optional<std::string> converted = utf8ToLatin1(text->get());
+    if (!converted) throw ManifestError(where + ": only Latin-1 characters fit in a package text");
+    return *converted;
+}
+
+// An effect set: an array of effect numbers, one byte each.
+std::string effectSet(const toml::node& node, const std::string& where) {
+    const auto* array = node.as_array();
+    if (!array) throw ManifestError(where + ": expected an array of effect numbers");
+    std::string set;
+    for (const toml::node& element : *array) {
+        const auto* number = element.as_integer();
+        if (!number || number->get() < 1 || number->get() > 120)
+            throw ManifestError(where + ": effect numbers are 1..120");
+        set += char(uint8_t(number->get()));
+    }
+    return set;
+}
+
+int64_t integerValue(const toml::node& node, const std::string& where, int64_t low, int64_t high) {
+    if (const auto* flag = node.as_boolean()) return flag->get() ? 1 : 0;
+    const auto* number = node.as_integer();
+    if (!number) throw ManifestError(where + ": expected a number");
+    if (number->get() < low || number->get() > high)
+        throw ManifestError(where + ": " + std::to_string(number->get()) + " is out of range");
+    return number->get();
+}
+
+template <typename Record>
+void setField(Record& record, const Field<Record>& field, const toml::node& node,
+              const std::string& where) {
+    if (auto* number = std::get_if<int32_t Record::*>(&field.member)) {
+        // Colours are often written as 0x... values above INT32_MAX: keep their bits.
+        const int64_t value = integerValue(node, where, std::numeric_limits<int32_t>::min(),
+                                           std::numeric_limits<uint32_t>::max());
+        record.** number = int32_t(uint32_t(value));
+    } else if (auto* byte = std::get_if<uint8_t Record::*>(&field.member)) {
+        record.** byte = uint8_t(integerValue(node, where, 0, 255));
+    } else if (auto* text = std::get_if<std::string Record::*>(&field.member)) {
+        std::string value = std::string(field.name) == "ItemEffect" ? effectSet(node, where)
+                                                                    : latin1Text(node, where);
+        if (int(value.size()) > field.size - 1)
+            throw ManifestError(where + ": longer than " + std::to_string(field.size - 1) +
+                                " characters");
+        record.** text = std::move(value);
+    }
+}
+
+template <typename Record>
+bool setNamedField(Record& record, const std::vector<Field<Record>>& fields,
+                   const std::set<std::string>& computed, const std::string& name,
+                   const toml::node& node, const std::string& where) {
+    const auto field = std::find_if(fields.begin(), fields.end(), [&](const Field<Record>& f) {
+        return name == f.name && f.kind != FieldKind::Reserved;
+    });
+    if (field == fields.end()) return false;
+    if (computed.contains(name))
+        throw ManifestError(where + ": computed from the files, cannot be set");
+    setField(record, *field, node, where);
+    return true;
+}
+
+std::string fileExtension(const std::string& path, size_t maxLength, const std::string& where) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        throw ManifestError(where + ": " + path + " has no file extension");
+    std::string extension = path.substr(dot);
+    if (extension.size() > maxLength)
+        throw ManifestError(where + ": the extension " + extension + " is longer than " +
+                            std::to_string(maxLength - 1) + " characters");
+    return extension;
+}
+
+Payload filePayload(const std::string& folder, const toml::node& node, const std::string& where) {
+    const auto* name = node.as_string();
+    if (!name) throw ManifestError(where + ": expected a file name");
+    Payload payload;
+    payload.path = name->get().starts_with('/') ? name->get() : folder + name->get();
+    struct stat info {};
+    if (stat(payload.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        throw ManifestError(where + ": missing file " + payload.path);
+    return payload;
+}
+
+// One [[item]], [[mask]], [[sound]] or [[melody]] table.
+template <typename Record>
+PackagedPiece<Record> readPiece(const toml::table& table, const std::vector<Field<Record>>& fields,
+                                const std::string& folder, const std::string& where) {
+    PackagedPiece<Record> piece;
+    const toml::node* file = table.get("file");
+    if (!file) throw ManifestError(where + ": missing key 'file'");
+    piece.data = filePayload(folder, *file, where + ".file");
+    for (const auto& [key, node] : table) {
+        const std::string name(key.str());
+        if (name == "file") continue;
+        if (name == "compress") {
+            const auto* flag = node.as_boolean();
+            if (!flag) throw ManifestError(where + ".compress: expected true or false");
+            piece.data.compress = flag->get();
+            continue;
+        }
+        if (!setNamedField(piece.record, fields, kComputedRecordFields, name, node,
+                           where + "." + name))
+            throw ManifestError(where + ": unknown key '" + name + "'");
+    }
+    return piece;
+}
+
+template <typename Record>
+std::vector<PackagedPiece<Record>> readPieces(const toml::node& node,
+                                              const std::vector<Field<Record>>& fields,
+                                              const std::string& folder, const std::string& kind) {
+    const auto* array = node.as_array();
+    if (!array) throw ManifestError(kind + ": expected an array of tables ([[" + kind + "]])");
+    std::vector<PackagedPiece<Record>> pieces;
+    for (size_t i = 0; i < array->size(); ++i) {
+        const std::string where = kind + "[" + std::to_string(i) + "]";
+        const auto* table = (*array)[i].as_table();
+        if (!table) throw ManifestError(where + ": expected a table");
+        pieces.push_back(readPiece(*table, fields, folder, where));
+    }
+    return pieces;
+}
+
+}  // namespace
+
+Manifest loadManifest(const std::string& path) {
+    Manifest manifest;
+    try {
+        toml::table root;
+        try {
+            root = toml::parse_file(path);
+        } catch (const toml::parse_error& error) {
+            std::ostringstream message;
+            message << path << ":" << error.source().begin.line << ": " << error.description();
+            throw ManifestError(message.str());
+        }
+        const size_t slash = path.find_last_of('/');
+        const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
+        PackageContent& content = manifest.content;
+
+        for (const auto& [key, node] : root) {
+            const std::string name(key.str());
+            if (name == "item") {
+                content.items = readPieces(node, kItemFields, folder, name);
+                for (size_t i = 0; i < content.items.size(); ++i)
+                    content.items[i].record.Ext =
+                        fileExtension(content.items[i].data.path, kExtFieldSize,
+                                      "item[" + std::to_string(i) + "]");
+            } else if (name == "mask") {
+                content.masks = readPieces(node, kMaskFields, folder, name);
+                for (size_t i = 0; i < content.masks.size(); ++i) {
+                    auto& mask = content.masks[i];
+                    const toml::node* type = (*node.as_array())[i].as_table()->get("MaskType");
+                    if (type) continue;
+                    // The mask type follows the file unless the manifest says otherwise.
+                    std::string extension = fileExtension(mask.data.path, 16, "mask");
+                    std::transform(extension.begin(), extension.end(), extension.begin(),
+                                   ::tolower);
+                    mask.record.MaskType = extension == ".bmp" ? 0 : extension == ".png" ? 1 : 2;
+                }
+            } else if (name == "sound") {
+                content.sounds = readPieces(node, kSoundFields, folder, name);
+                for (size_t i = 0; i < content.sounds.size(); ++i)
+                    content.sounds[i].record.SoundExt =
+                        fileExtension(content.sounds[i].data.path, kSoundExtFieldSize - 1,
+                                      "sound[" + std::to_string(i) + "]");
+            } else if (name == "melody") {
+                content.melodies = readPieces(node, kMelodyFields, folder, name);
+                for (size_t i = 0; i < content.melodies.size(); ++i)
+                    content.melodies[i].record.Ext =
+                        fileExtension(content.melodies[i].data.path, kExtFieldSize,
+                                      "melody[" + std::to_string(i) + "]");
+            } else if (auto file = std::find_if(kFileKeys.begin(), kFileKeys.end(),
+                                                [&](const FileKey& k) { return name == k.key; });
+                       file != kFileKeys.end()) {
+                content.*file->payload = filePayload(folder, node, name);
+            } else if (auto text = std::find(kTextNames.begin(), kTextNames.end(), name);
+                       text != kTextNames.end()) {
+                const size_t index = size_t(text - kTextNames.begin());
+                content.texts.text[index] = index == size_t(kEffectTextIndex)
+                                                ? effectSet(node, name)
+                                                : latin1Text(node, name);
+            } else if (!setNamedField(content.header, kHeaderFields, kComputedHeaderFields, name,
+                                      node, name)) {
+                throw ManifestError("unknown key '" + name + "'");
+            }
+        }
+        PackageHeader& h = content.header;
+        if (!content.backdrop.isEmpty())
+            h.BackdropPictureExt = fileExtension(content.backdrop.path, kExtFieldSize, "backdrop");
+        if (!content.logo.isEmpty())
+            h.LogoExt = fileExtension(content.logo.path, kExtFieldSize, "logo");
+        if (!content.exitBanner.isEmpty())
+            h.ExitBannerExt = fileExtension(content.exitBanner.path, kExtFieldSize, "exit_banner");
+        manifest.ok = true;
+    } catch (const ManifestError& error) {
+        manifest.error = error.what();
+    }
+    return manifest;
+}
+
+}  // namespace glimmora::pack

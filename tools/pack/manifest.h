@@ -1,0 +1,20 @@
+#pragma once
+// The package writer's manifest: a TOML file naming the header fields and texts
+// by their package names, the files of the show, and one table per item, mask,
+// sound and melody. Paths are relative to the manifest.
+
+#include <string>
+
+#include "package/writer.h"
+
+namespace glimmora::pack {
+
+struct Manifest {
+    bool ok = false;
+    std::string error;  // names the key or file at fault
+    PackageContent content;
+};
+
+Manifest loadManifest(const std::string& path);
+
+}  // namespace glimmora::pack
