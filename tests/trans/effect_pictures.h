@@ -1,0 +1,78 @@
+#pragma once
+// Pictures for effect tests whose every pixel names where it came from: the
+// picture (old or new) in the top byte, y and x below. One comparison of a
+// screen against an expected screen then says, for every pixel, which picture
+// and which place it was taken from.
+
+#include <cstdint>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "core/bitmap32.h"
+#include "core/bitmap_pool.h"
+#include "core/clock.h"
+#include "trans/play_effect.h"
+#include "trans/transition_state.h"
+
+namespace glimmora::test {
+
+inline constexpr Pixel kNewTag = 0x01000000;
+inline constexpr Pixel kOldTag = 0x02000000;
+
+inline Pixel codedPixel(Pixel tag, int x, int y) {
+    return tag | Pixel(y) << 12 | Pixel(x);
+}
+
+inline Bitmap32 codedPicture(Pixel tag, int w, int h) {
+    Bitmap32 b(w, h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) b.setPixel(x, y, codedPixel(tag, x, y));
+    return b;
+}
+
+inline std::string describePixel(Pixel p) {
+    std::ostringstream out;
+    const char* which = (p & 0xFF000000) == kNewTag   ? "new"
+                        : (p & 0xFF000000) == kOldTag ? "old"
+                                                      : "?";
+    out << which << "(" << (p & 0xFFF) << "," << ((p >> 12) & 0xFFF) << ")";
+    return out.str();
+}
+
+// Empty when equal, else where and how the first few pixels differ.
+inline std::string compareScreens(const Bitmap32& actual, const Bitmap32& expected) {
+    std::ostringstream out;
+    int shown = 0;
+    for (int y = 0; y < expected.height() && shown < 4; ++y)
+        for (int x = 0; x < expected.width() && shown < 4; ++x)
+            if (actual.pixel(x, y) != expected.pixel(x, y)) {
+                out << " at (" << x << "," << y << ") " << describePixel(actual.pixel(x, y))
+                    << " instead of " << describePixel(expected.pixel(x, y)) << ";";
+                ++shown;
+            }
+    return out.str();
+}
+
+// One effect played on a coded old screen with a coded new picture; every step's
+// screen is kept, and the screen before the final copy.
+struct RecordedEffect {
+    std::vector<Bitmap32> steps;
+    Bitmap32 final;
+};
+
+inline RecordedEffect recordEffect(int effect, int w, int h, int n, bool finalCopy = true) {
+    Bitmap32 screen = codedPicture(kOldTag, w, h);
+    const Bitmap32 picture = codedPicture(kNewTag, w, h);
+    VirtualClock clock;
+    BitmapPool pool;
+    TransitionState state;
+    state.TransNoFinalCopy = !finalCopy;
+    RecordedEffect recorded;
+    PlayEffect(screen, picture, {effect, n, 9, 1}, clock, pool, state,
+               [&](const Bitmap32& s) { recorded.steps.push_back(s); });
+    recorded.final = screen;
+    return recorded;
+}
+
+}  // namespace glimmora::test
