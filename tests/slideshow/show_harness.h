@@ -1,0 +1,119 @@
+#pragma once
+// A whole slideshow under a virtual clock: the real driver, its slide timer as
+// a VirtualTimer, and a main window stand-in whose LoadImage records what was
+// shown and plays a "transition" of a fixed length on a second virtual timer,
+// ending it the way the transition runner does (TransBusy cleared, then
+// RestartTimer on the user-interface thread).
+
+#include <algorithm>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "core/clock.h"
+#include "core/random.h"
+#include "slideshow/driver.h"
+#include "slideshow/virtual_timer.h"
+
+namespace glimmora::test {
+
+struct Shown {
+    uint64_t time;     // virtual milliseconds since the start
+    int32_t index;     // the item asked for (-1: none, only the backdrop)
+    bool overDesktop;  // composed over a desktop snapshot
+    bool transition;   // shown through a transition (else painted at once)
+};
+
+class ShowHarness : public SlideshowHost {
+  public:
+    ShowHarness(SlideshowItems items, SlideshowSettings settings, uint64_t seed = 7)
+        : slideTimer(scheduler.createTimer()),
+          transitionEnd(scheduler.createTimer()),
+          random(seed),
+          driver(std::move(items), settings, *this, slideTimer, flags, transition, random) {
+        slideTimer.setTickHandler([this] { driver.TimerTimer(); });
+        transitionEnd.setTickHandler([this] {
+            transitionEnd.setEnabled(false);
+            transition.TransBusy = false;
+            driver.RestartTimer();
+        });
+    }
+
+    // SlideshowHost
+    void LoadImage(int32_t index, bool overDesktop) override {
+        const bool viaTransition = !immediateShow && !effect.empty() && transitionMs > 0;
+        shown.push_back({scheduler.now(), index, overDesktop, viaTransition});
+        if (index >= 0 && index < driver.items().PictureCount) lastItem = index;
+        if (videoItems.count(index)) {
+            videoPlaying = true;
+            slideTimer.setEnabled(false);
+        } else if (viaTransition) {
+            transition.TransBusy = true;
+            transitionEnd.setInterval(transitionMs);
+            transitionEnd.setEnabled(true);
+        } else {
+            ++animateGifCalls;  // shown at once: the animation starts right away
+        }
+        immediateShow = false;
+    }
+    void StopGif() override { ++stopGifCalls; }
+    void AnimateGif() override { ++animateGifCalls; }
+    void FinishScreenSaver(bool exit) override { finishCalls.push_back(exit); }
+    void DisplayExitBanner() override { ++bannerCalls; }
+    int32_t LastItemIndex() const override { return lastItem; }
+    bool VideoPlaying() const override { return videoPlaying; }
+    bool DesktopStart() const override { return desktopStart; }
+    void ClearDesktopStart() override { desktopStart = false; }
+    void ClearEffect() override { effect.clear(); }
+
+    // The end of a video clip as the media player reports it.
+    void endVideo() {
+        videoPlaying = false;
+        slideTimer.setInterval(1);
+        slideTimer.setEnabled(true);
+    }
+
+    std::vector<int32_t> shownIndices() const {
+        std::vector<int32_t> result;
+        for (const Shown& s : shown) result.push_back(s.index);
+        return result;
+    }
+
+    VirtualClock clock;
+    VirtualTimerScheduler scheduler{clock};
+    VirtualTimer& slideTimer;
+    VirtualTimer& transitionEnd;
+    RunFlags flags;
+    TransitionState transition;
+    Random random;
+
+    std::string effect = "\x05\x17";  // some enabled effects
+    bool immediateShow = true;        // the first picture of a run is painted at once
+    bool desktopStart = false;
+    bool videoPlaying = false;
+    std::unordered_set<int32_t> videoItems;
+    uint32_t transitionMs = 400;  // 0: every picture is painted at once
+    int32_t lastItem = -1;
+
+    std::vector<Shown> shown;
+    std::vector<bool> finishCalls;
+    int stopGifCalls = 0;
+    int animateGifCalls = 0;
+    int bannerCalls = 0;
+
+    SlideshowDriver driver;
+};
+
+inline SlideshowItems itemsOf(int32_t count, bool introFirst = false,
+                              std::vector<int32_t> itemSeconds = {}) {
+    SlideshowItems items;
+    items.PictureCount = count;
+    items.IntroFirst = introFirst;
+    items.ItemSeconds = itemSeconds.empty() ? std::vector<int32_t>(size_t(std::max(count, 0)), 0)
+                                            : std::move(itemSeconds);
+    return items;
+}
+
+}  // namespace glimmora::test
