@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cstring>
 
+#ifdef GLIMMORA_HAVE_PIXMAN
+#include <pixman.h>
+#endif
+
 namespace glimmora {
 
 namespace {
@@ -42,7 +46,31 @@ inline Pixel lerpPixel(Pixel p, Pixel q, uint32_t w) {
 
 BilinearRows::BilinearRows(const Bitmap32& src, int dstWidth, int dstHeight, int firstColumn,
                            int endColumn)
-    : src_(src), dstHeight_(dstHeight) {
+    : firstColumn_(firstColumn),
+      columns_(endColumn - firstColumn),
+      src_(src),
+      dstHeight_(dstHeight) {
+#ifdef GLIMMORA_HAVE_PIXMAN
+    // pixman's coordinates are 16.16 fixed point: sizes up to 32767 only.
+    constexpr int kPixmanLimit = 32767;
+    if (src.width() <= kPixmanLimit && src.height() <= kPixmanLimit && dstWidth <= kPixmanLimit &&
+        dstHeight <= kPixmanLimit) {
+        auto* image = pixman_image_create_bits(
+            PIXMAN_a8r8g8b8, src.width(), src.height(),
+            reinterpret_cast<uint32_t*>(const_cast<Pixel*>(src.bits())), src.width() * 4);
+        if (image) {
+            pixman_transform_t transform;
+            pixman_transform_init_scale(&transform,
+                                        pixman_fixed_t((int64_t(src.width()) << 16) / dstWidth),
+                                        pixman_fixed_t((int64_t(src.height()) << 16) / dstHeight));
+            pixman_image_set_transform(image, &transform);
+            pixman_image_set_filter(image, PIXMAN_FILTER_BILINEAR, nullptr, 0);
+            pixman_image_set_repeat(image, PIXMAN_REPEAT_PAD);
+            pixmanSource_ = image;
+            return;
+        }
+    }
+#endif
     const size_t columns = size_t(endColumn - firstColumn);
     left_.resize(columns);
     right_.resize(columns);
@@ -62,7 +90,31 @@ BilinearRows::BilinearRows(const Bitmap32& src, int dstWidth, int dstHeight, int
     blended_.resize(size_t(sourceColumns_));
 }
 
-void BilinearRows::row(int y, Pixel* out) {
+BilinearRows::~BilinearRows() {
+#ifdef GLIMMORA_HAVE_PIXMAN
+    if (pixmanSource_) pixman_image_unref(static_cast<pixman_image_t*>(pixmanSource_));
+#endif
+}
+
+void BilinearRows::rows(int firstRow, int rowCount, Pixel* out, size_t outStride) {
+#ifdef GLIMMORA_HAVE_PIXMAN
+    if (pixmanSource_) {
+        pixman_image_t* band =
+            pixman_image_create_bits(PIXMAN_a8r8g8b8, columns_, rowCount,
+                                     reinterpret_cast<uint32_t*>(out), int(outStride * 4));
+        if (band) {
+            pixman_image_composite32(PIXMAN_OP_SRC, static_cast<pixman_image_t*>(pixmanSource_),
+                                     nullptr, band, firstColumn_, firstRow, 0, 0, 0, 0, columns_,
+                                     rowCount);
+            pixman_image_unref(band);
+            return;
+        }
+    }
+#endif
+    for (int i = 0; i < rowCount; ++i) portableRow(firstRow + i, out + size_t(i) * outStride);
+}
+
+void BilinearRows::portableRow(int y, Pixel* out) {
     const int64_t position = sourcePosition(y, src_.height(), dstHeight_);
     const int top = int(position >> 8);
     const uint32_t weight = uint32_t(position & 0xFF);
@@ -85,8 +137,8 @@ void stretchBilinear(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src) {
     if (target.isEmpty()) return;
     BilinearRows rows(src, dstRect.width(), dstRect.height(), target.left - dstRect.left,
                       target.right - dstRect.left);
-    for (int y = target.top; y < target.bottom; ++y)
-        rows.row(y - dstRect.top, dst.row(y) + target.left);
+    rows.rows(target.top - dstRect.top, target.height(), dst.row(target.top) + target.left,
+              size_t(dst.width()));
 }
 
 }  // namespace glimmora

@@ -11,20 +11,31 @@
 
 namespace glimmora {
 
-// Produces the rows of src stretched to dstWidth x dstHeight, one row at a time,
-// limited to the columns [firstColumn, endColumn) of the stretched picture. Used
-// where a row is blended or masked as soon as it is made, so no picture-sized
-// scratch bitmap is needed.
+// Produces the rows of src stretched to dstWidth x dstHeight, a band of rows at a
+// time, limited to the columns [firstColumn, endColumn) of the stretched picture.
+// Used where rows are blended or masked as soon as they are made, so no
+// picture-sized scratch bitmap is needed. pixman does the work where it is
+// available and the sizes fit its fixed-point coordinates (it is about twice as
+// fast as the portable loops here); the two agree within a level or two.
 class BilinearRows {
   public:
     // src must outlive this object and stay unchanged; all sizes positive and
     // 0 <= firstColumn < endColumn <= dstWidth.
     BilinearRows(const Bitmap32& src, int dstWidth, int dstHeight, int firstColumn, int endColumn);
+    ~BilinearRows();
+    BilinearRows(const BilinearRows&) = delete;
+    BilinearRows& operator=(const BilinearRows&) = delete;
 
-    // Writes endColumn - firstColumn pixels of stretched row y (0 <= y < dstHeight).
-    void row(int y, Pixel* out);
+    // Writes rows [firstRow, firstRow + rowCount) (within 0 .. dstHeight - 1), each
+    // endColumn - firstColumn pixels, to out; rows are outStride pixels apart.
+    void rows(int firstRow, int rowCount, Pixel* out, size_t outStride);
 
   private:
+    void portableRow(int y, Pixel* out);
+
+    void* pixmanSource_ = nullptr;  // pixman_image_t*, when pixman does the work
+    int firstColumn_ = 0;
+    int columns_ = 0;
     const Bitmap32& src_;
     int dstHeight_;
     int firstSourceColumn_ = 0;  // of the vertical pass

@@ -37,25 +37,30 @@ void compose(const Bitmap32& picture, Bitmap32& target, const Rect& rect, bool o
     BilinearRows pictureRows(picture, rect.width(), rect.height(), firstColumn, endColumn);
     if (opaque && !mask) {
         // An opaque picture covers the backdrop: the stretched rows go straight in.
-        for (int y = clipped.top; y < clipped.bottom; ++y)
-            pictureRows.row(y - rect.top, target.row(y) + clipped.left);
+        pictureRows.rows(clipped.top - rect.top, clipped.height(),
+                         target.row(clipped.top) + clipped.left, size_t(target.width()));
         return;
     }
+    // Bands of a few rows: small enough to stay in the cache between being made,
+    // masked and blended.
+    constexpr int kBandRows = 8;
     const size_t columns = size_t(clipped.width());
-    thread_local std::vector<Pixel> pictureLine, maskLine;
-    pictureLine.resize(columns);
+    thread_local std::vector<Pixel> pictureBand, maskBand;
+    pictureBand.resize(columns * kBandRows);
     std::optional<BilinearRows> maskRows;
     if (mask) {
         maskRows.emplace(*mask, rect.width(), rect.height(), firstColumn, endColumn);
-        maskLine.resize(columns);
+        maskBand.resize(columns * kBandRows);
     }
-    for (int y = clipped.top; y < clipped.bottom; ++y) {
-        pictureRows.row(y - rect.top, pictureLine.data());
-        if (maskRows) {
-            maskRows->row(y - rect.top, maskLine.data());
-            maskRow(pictureLine.data(), maskLine.data(), columns);
+    for (int y = clipped.top; y < clipped.bottom; y += kBandRows) {
+        const int count = std::min(kBandRows, clipped.bottom - y);
+        pictureRows.rows(y - rect.top, count, pictureBand.data(), columns);
+        if (maskRows) maskRows->rows(y - rect.top, count, maskBand.data(), columns);
+        for (int i = 0; i < count; ++i) {
+            Pixel* line = pictureBand.data() + size_t(i) * columns;
+            if (maskRows) maskRow(line, maskBand.data() + size_t(i) * columns, columns);
+            blendPerPixelAlphaRow(target.row(y + i) + clipped.left, line, columns);
         }
-        blendPerPixelAlphaRow(target.row(y) + clipped.left, pictureLine.data(), columns);
     }
 }
 

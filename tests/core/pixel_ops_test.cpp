@@ -70,11 +70,16 @@ TEST(BlendPerPixelAlpha, PlacedAndClipped) {
             EXPECT_EQ(dst.pixel(x, y) & 0xFF, x >= 2 && y < 2 ? 9u : 0u) << x << "," << y;
 }
 
-// A picture whose red channel is its column (times step) and green its row.
-Bitmap32 rampPicture(int w, int h, int step) {
+// A picture whose red channel rises with its column and green with its row: x * 255 / (w - 1),
+// rounded.
+uint32_t rampLevel(int i, int size) {
+    return size > 1 ? uint32_t((i * 255 + (size - 1) / 2) / (size - 1)) : 0;
+}
+Bitmap32 rampPicture(int w, int h) {
     Bitmap32 b(w, h);
     for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.setPixel(x, y, argb(255, x * step, y * step, 77));
+        for (int x = 0; x < w; ++x)
+            b.setPixel(x, y, argb(255, rampLevel(x, w), rampLevel(y, h), 77));
     return b;
 }
 
@@ -85,21 +90,24 @@ double samplePosition(int i, int s, int d) {
 
 TEST(StretchBilinear, LinearRampsStayLinear) {
     struct Case {
-        int sw, sh, dw, dh, step;
+        int sw, sh, dw, dh;
     };
-    // Up, down, mixed, and one-pixel sources.
-    for (const Case c : {Case{16, 12, 64, 40, 16}, Case{200, 100, 37, 23, 1},
-                         Case{50, 20, 120, 7, 5}, Case{1, 9, 5, 30, 30}}) {
-        const Bitmap32 src = rampPicture(c.sw, c.sh, c.step);
+    // Up, down, mixed, one-pixel sources, and one too wide for pixman's coordinates
+    // (the portable loops then do the work).
+    for (const Case c : {Case{16, 12, 64, 40}, Case{200, 100, 37, 23}, Case{50, 20, 120, 7},
+                         Case{1, 9, 5, 30}, Case{40000, 2, 50, 3}}) {
+        const Bitmap32 src = rampPicture(c.sw, c.sh);
+        const double xScale = c.sw > 1 ? 255.0 / (c.sw - 1) : 0;
+        const double yScale = c.sh > 1 ? 255.0 / (c.sh - 1) : 0;
         Bitmap32 dst(c.dw, c.dh);
         stretchBilinear(dst, dst.bounds(), src);
         for (int y = 0; y < c.dh; ++y)
             for (int x = 0; x < c.dw; ++x) {
                 const Pixel p = dst.pixel(x, y);
-                ASSERT_NEAR(redOf(p), samplePosition(x, c.sw, c.dw) * c.step, 1.5)
+                ASSERT_NEAR(redOf(p), samplePosition(x, c.sw, c.dw) * xScale, 1.5)
                     << c.sw << "x" << c.sh << "->" << c.dw << "x" << c.dh << " at " << x << ","
                     << y;
-                ASSERT_NEAR(greenOf(p), samplePosition(y, c.sh, c.dh) * c.step, 1.5);
+                ASSERT_NEAR(greenOf(p), samplePosition(y, c.sh, c.dh) * yScale, 1.5);
                 ASSERT_EQ(blueOf(p), 77u);
                 ASSERT_EQ(alphaOf(p), 255u);
             }
@@ -107,14 +115,14 @@ TEST(StretchBilinear, LinearRampsStayLinear) {
 }
 
 TEST(StretchBilinear, SameSizeIsAnExactCopy) {
-    const Bitmap32 src = rampPicture(31, 17, 7);
+    const Bitmap32 src = rampPicture(31, 17);
     Bitmap32 dst(31, 17);
     stretchBilinear(dst, dst.bounds(), src);
     EXPECT_EQ(dst, src);
 }
 
 TEST(StretchBilinear, ClippedPartMatchesTheWhole) {
-    const Bitmap32 src = rampPicture(40, 30, 6);
+    const Bitmap32 src = rampPicture(40, 30);
     Bitmap32 whole(100, 80);
     stretchBilinear(whole, whole.bounds(), src);
     // The same stretch onto a smaller bitmap, shifted so that it sticks out on all sides.
