@@ -1,2 +1,96 @@
+// The player: one executable that plays the package appended to it, in the run
+// mode its command line and file name ask for.
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QMessageBox>
+#include <climits>
 #include <cstdio>
-int main() { return 0; }
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/failure_message.h"
+#include "app/run_mode.h"
+#include "core/random.h"
+#include "settings/file_settings_store.h"
+#include "settings/saver_data.h"
+
+using namespace glimmora;
+
+namespace {
+
+std::string ownExecutable(const char* argv0) {
+    char self[PATH_MAX];
+    const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+    return n > 0 ? std::string(self, size_t(n)) : std::string(argv0);
+}
+
+// Without a display the toolkit would abort at start; the off-screen platform
+// lets the player still report what it read.
+void chooseOffscreenWithoutDisplay() {
+    if (std::getenv("QT_QPA_PLATFORM")) return;
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if ((!x11 || !*x11) && (!wayland || !*wayland)) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+bool isOffscreen() {
+    const QString platform = QGuiApplication::platformName();
+    return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
+}
+
+void printSummary(const StartupRequest& request, const SaverData& data) {
+    const Package& p = data.package;
+    std::printf(
+        "%s run of \"%s\": %zu items, %zu masks, %zu sounds, %d melodies; "
+        "%d s per item, order %d, speed %d, %zu effects\n",
+        runModeName(request.mode), p.texts.SaverName().c_str(), p.items.size(), p.masks.size(),
+        p.sounds.size(), data.melodyCount, data.settings.Seconds, data.settings.DisplayOrder,
+        data.settings.EffectSpeed, data.settings.Effect.size());
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const StartupRequest request = recogniseRunMode(
+        argc > 0 ? argv[0] : "glimmora", std::vector<std::string>(argv + 1, argv + argc));
+    chooseOffscreenWithoutDisplay();
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Screen Saver"));
+    const std::string packageFile =
+        request.packageFile == std::string(argv[0]) ? ownExecutable(argv[0]) : request.packageFile;
+
+    if (request.mode == RunMode::Password) {
+        // Passwords belong to the desktop's screen locker on this platform.
+        const char* notice =
+            "The desktop's screen locker manages passwords; "
+            "set your password in the desktop's settings.";
+        std::fprintf(stderr, "%s\n", notice);
+        if (!isOffscreen())
+            QMessageBox::information(nullptr, QStringLiteral("Screen Saver"),
+                                     QString::fromUtf8(notice));
+        return 0;
+    }
+    if (request.mode == RunMode::Preview) {
+        // The preview window comes with the running show; nothing is read here.
+        std::printf("preview run\n");
+        return 0;
+    }
+
+    FileSettingsStore store;
+    Random random(clockSeed());
+    SaverData data;
+    const ReadMode mode =
+        request.mode == RunMode::Configuration ? ReadMode::Configuration : ReadMode::Full;
+    const SaverLoad load =
+        loadSaver(packageFile, mode, request.mode == RunMode::Presentation, store, random, data);
+    if (!load.ok) {
+        showPackageFailure(load.title, load.error);
+        return 1;
+    }
+    if (request.mode == RunMode::Presentation && !data.package.header.PresentationAllowed) return 0;
+    printSummary(request, data);
+    return 0;
+}

@@ -98,7 +98,7 @@ FileSettingsStore::FileSettingsStore(std::string configFolder)
     : folder_((configFolder.empty() ? defaultConfigFolder() : configFolder) + "/Glimmora") {}
 
 std::string FileSettingsStore::fileForKey(const std::string& key) const {
-    if (!key.starts_with(kRoot) || key.size() == kRoot.size()) return {};
+    if (!key.starts_with(kRoot)) return {};
     std::string saver = key.substr(kRoot.size());
     // The playlist subkey lives in its saver's file.
     if (saver.ends_with("/PlayList"))
