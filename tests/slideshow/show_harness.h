@@ -34,7 +34,10 @@ class ShowHarness : public SlideshowHost {
           random(seed),
           driver(std::move(items), settings, *this, slideTimer, flags, transition, random) {
         slideTimer.setTickHandler([this] { driver.TimerTimer(); });
+        // The transition plays in steps of kStepMs and stops early, like every
+        // effect, when TransAbort or TransSkip is raised.
         transitionEnd.setTickHandler([this] {
+            if (--stepsLeft > 0 && !transition.stopRequested()) return;
             transitionEnd.setEnabled(false);
             transition.TransBusy = false;
             driver.RestartTimer();
@@ -51,7 +54,10 @@ class ShowHarness : public SlideshowHost {
             slideTimer.setEnabled(false);
         } else if (viaTransition) {
             transition.TransBusy = true;
-            transitionEnd.setInterval(transitionMs);
+            transition.TransAbort = false;  // StartTransition clears the stop requests
+            transition.TransSkip = false;
+            stepsLeft = int32_t((transitionMs + kStepMs - 1) / kStepMs);
+            transitionEnd.setInterval(kStepMs);
             transitionEnd.setEnabled(true);
         } else {
             ++animateGifCalls;  // shown at once: the animation starts right away
@@ -94,6 +100,8 @@ class ShowHarness : public SlideshowHost {
     bool desktopStart = false;
     bool videoPlaying = false;
     std::unordered_set<int32_t> videoItems;
+    static constexpr uint32_t kStepMs = 10;
+    int32_t stepsLeft = 0;
     uint32_t transitionMs = 400;  // 0: every picture is painted at once
     int32_t lastItem = -1;
 

@@ -1,0 +1,95 @@
+#pragma once
+// The standalone presentation's controls: the control strip that appears when
+// the mouse moves and hides again 5 seconds later, and the five actions Play,
+// Pause, Back, Next and Close, which act on the slideshow driver and on the
+// running transition. Drawing the strip and its five buttons is the user
+// interface's; it calls the Act...Execute handlers when a button is clicked,
+// routes the hide timer's tick to PresPanelHideTimerTimer and shows the strip
+// and the action states that PresentationView receives.
+
+#include <cstdint>
+
+#include "core/clock.h"
+#include "core/rect.h"
+#include "exit/exit_filter.h"
+#include "slideshow/driver.h"
+#include "slideshow/run_flags.h"
+#include "slideshow/slide_timer.h"
+#include "trans/transition_state.h"
+
+namespace glimmora {
+
+inline constexpr int32_t kStripWidth = 193;
+inline constexpr int32_t kStripHeight = 41;
+inline constexpr int32_t kStripBottomMargin = 20;
+inline constexpr uint32_t kStripHideMilliseconds = 5000;
+// Next and Back give a running transition this long to stop at its next step.
+inline constexpr uint32_t kSkipWaitMilliseconds = 50;
+
+// The strip's place: centred horizontally, its lower edge 20 pixels above the
+// bottom of the screen.
+Rect controlStripRect(int32_t screenWidth, int32_t screenHeight);
+
+enum class PresentationAction { Play, Pause, Back, Next, Close };
+
+// What the controls change on screen; implemented by the main window.
+class PresentationView {
+  public:
+    virtual ~PresentationView() = default;
+    virtual void setStripVisible(bool visible) = 0;
+    virtual void setActionEnabled(PresentationAction action, bool enabled) = 0;
+    // The cursor switch.
+    virtual void setCursorVisible(bool visible) = 0;
+    virtual ScreenPoint cursorPosition() const = 0;
+    virtual void hideMainWindow() = 0;
+    // Closing the main window ends the run.
+    virtual void closeMainWindow() = 0;
+    // Starts the player's own program again, without arguments, maximised.
+    virtual void startSelfAgain() = 0;
+};
+
+class PresentationControls {
+  public:
+    PresentationControls(SlideshowDriver& driver, TransitionState& transition, RunFlags& runFlags,
+                         SlideTimer& hideTimer, Clock& clock, PresentationView& view, Rect strip);
+
+    // Presentation start: strip hidden, cursor hidden, playing, Play off and Pause on.
+    void start();
+
+    // A mouse move beyond the threshold (from the exit filter): show the strip
+    // and the cursor and start the hide timer afresh.
+    void ShowStrip();
+    // The hide timer's tick.
+    void PresPanelHideTimerTimer();
+
+    void ActPlayExecute();
+    void ActPauseExecute();
+    void ActBackExecute();
+    void ActNextExecute();
+    void ActCloseExecute();
+    // The application was minimised (for instance by a show-desktop command).
+    void ApplicationEventsMinimize();
+
+    const Rect& strip() const { return strip_; }
+    bool stripVisible() const { return stripVisible_; }
+    bool actionEnabled(PresentationAction action) const;
+
+  private:
+    void setPlaying(bool playing);
+    // Lets a running transition stop at its next step before the next item comes.
+    void skipRunningTransition();
+    void showNextItemAtOnce();
+
+    SlideshowDriver& driver_;
+    TransitionState& transition_;
+    RunFlags& runFlags_;
+    SlideTimer& hideTimer_;
+    Clock& clock_;
+    PresentationView& view_;
+    Rect strip_;
+    bool stripVisible_ = false;
+    bool playEnabled_ = false;
+    bool pauseEnabled_ = true;
+};
+
+}  // namespace glimmora
