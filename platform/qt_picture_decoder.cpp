@@ -1,0 +1,60 @@
+#include "platform/qt_picture_decoder.h"
+
+#include <QBuffer>
+#include <QImage>
+#include <QImageReader>
+
+#include <cstring>
+
+#include "slideshow/decode_limits.h"
+
+namespace glimmora {
+
+void QtPictureDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
+                              DecodedPicture& out) const {
+    const QByteArray bytes =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
+    QBuffer buffer;
+    buffer.setData(bytes);
+    buffer.open(QIODevice::ReadOnly);
+    QImageReader reader(&buffer, format_);
+    // The format comes from the extension, as the player has always chosen it.
+    reader.setDecideFormatFromContent(false);
+    reader.setAutoTransform(false);
+    reader.setAllocationLimit(int(kMaxDecodedPixels * 4 >> 20));
+    const QSize size = reader.size();
+    if (size.isValid() && int64_t(size.width()) * size.height() > kMaxDecodedPixels)
+        throw DecodeError("unsupported picture size");
+    QImage image = reader.read();
+    if (image.isNull())
+        throw DecodeError(format_.toStdString() + ": " + reader.errorString().toStdString());
+    // Straight 8-bit ARGB words: exactly the layout of our pixels.
+    image.convertTo(QImage::Format_ARGB32);
+    if (image.isNull() || image.width() <= 0 || image.height() <= 0)
+        throw DecodeError(format_.toStdString() + ": empty picture");
+    out.bitmap.setSize(image.width(), image.height());
+    const size_t rowBytes = size_t(image.width()) * sizeof(Pixel);
+    for (int y = 0; y < image.height(); ++y)
+        std::memcpy(out.bitmap.row(y), image.constScanLine(y), rowBytes);
+    out.naturalWidth = image.width();
+    out.naturalHeight = image.height();
+    out.transparentIndex = -1;
+    out.transparentPixel = 0;
+}
+
+void registerQtPictureDecoders(PictureDecoderRegistry& registry) {
+    struct Format {
+        const char* extension;
+        const char* format;
+    };
+    // The BMP reader accepts the RLE-compressed BMPs that ".rle" files hold; ".dib"
+    // files on disk carry the same file header as ".bmp" ones.
+    static constexpr Format kFormats[] = {
+        {"bmp", "bmp"}, {"dib", "bmp"},  {"rle", "bmp"},   {"png", "png"},
+        {"ico", "ico"}, {"tif", "tiff"}, {"tiff", "tiff"}, {"fax", "tiff"},
+    };
+    for (const Format& f : kFormats)
+        registry.add(f.extension, std::make_shared<QtPictureDecoder>(QByteArray(f.format)));
+}
+
+}  // namespace glimmora

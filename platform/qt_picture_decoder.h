@@ -1,0 +1,30 @@
+#pragma once
+// The picture formats Qt's image readers decode for the player: BMP (with its
+// RLE-compressed variants: "bmp", "dib", "rle"), PNG, ICO and TIFF ("tif",
+// "tiff", "fax"). Windows metafiles ("wmf", "emf") have no decoder: no library of
+// the platform renders them faithfully, so they fail like any unknown extension.
+
+#include <QByteArray>
+
+#include "slideshow/picture_decoder.h"
+
+namespace glimmora {
+
+class QtPictureDecoder final : public PictureDecoder {
+  public:
+    // format: the Qt image format name ("bmp", "png", "ico", "tiff").
+    explicit QtPictureDecoder(QByteArray format) : format_(std::move(format)) {}
+
+    // Decodes at the natural size whatever the hint: these formats cannot decode
+    // at a reduced size any faster.
+    void decode(std::span<const uint8_t> data, const DecodeHint& hint,
+                DecodedPicture& out) const override;
+
+  private:
+    QByteArray format_;
+};
+
+// Registers the Qt decoders for their extensions.
+void registerQtPictureDecoders(PictureDecoderRegistry& registry);
+
+}  // namespace glimmora
