@@ -54,13 +54,18 @@ Span RoundRectRows::row(int32_t y) const {
         return {box_.left, box_.right};
     // The largest reach d (doubled) from a corner centre with (d/ew)^2 + (dy/eh)^2 <= 1,
     // i.e. d^2 eh^2 <= ew^2 (eh^2 - dy^2).
-    using Wide = __int128;
-    const Wide ew = ew_, eh = eh_;
-    const Wide limit = ew * ew * (eh * eh - Wide(dy) * dy);
-    const double ratio = double(dy) / double(eh_);
-    int64_t d = int64_t(double(ew_) * std::sqrt(std::max(0.0, 1.0 - ratio * ratio)));
-    while (Wide(d + 1) * (d + 1) * eh * eh <= limit) ++d;
-    while (d > 0 && Wide(d) * d * eh * eh > limit) --d;
+    // eh^2 - dy^2 is exact in 64 bits, so the floating-point reach is off by far
+    // less than 1e-6; only a reach that close to an integer needs the exact test.
+    const int64_t spare = int64_t(eh_) * eh_ - dy * dy;
+    const double reach = double(ew_) * std::sqrt(double(spare)) / double(eh_);
+    int64_t d = int64_t(reach);
+    if (reach - double(d) < 1e-6 || double(d + 1) - reach < 1e-6) {
+        using Wide = __int128;
+        const Wide ew = ew_, eh = eh_;
+        const Wide limit = ew * ew * Wide(spare);
+        while (Wide(d + 1) * (d + 1) * eh * eh <= limit) ++d;
+        while (d > 0 && Wide(d) * d * eh * eh > limit) --d;
+    }
     // Pixel centres from leftCentre - d to rightCentre + d.
     const int64_t leftCentre = 2 * int64_t(box_.left) + ew_;
     const int64_t rightCentre = 2 * int64_t(box_.right) - ew_;
@@ -75,6 +80,7 @@ Span RoundRectRows::row(int32_t y) const {
 void PolygonRasteriser::setPolygon(std::span<const Point> points) {
     edges_.clear();
     top_ = bottom_ = 0;
+    monotone_ = false;
     const size_t n = points.size();
     for (size_t i = 0; i < n; ++i) {
         Point a{clampCoordinate(points[i].x), clampCoordinate(points[i].y)};
@@ -88,8 +94,19 @@ void PolygonRasteriser::setPolygon(std::span<const Point> points) {
         edges_.push_back({a.y, b.y, winding, a.x, a.y, int64_t(b.x) - a.x, int64_t(b.y) - a.y});
     }
     if (edges_.empty()) return;
+    // Direction changes around the outline (edges_ is still in outline order): two
+    // means one downward and one upward chain, so no row is crossed more than twice.
+    int changes = 0;
+    for (size_t i = 0; i < edges_.size(); ++i)
+        if (edges_[i].winding != edges_[(i + 1) % edges_.size()].winding) ++changes;
     std::sort(edges_.begin(), edges_.end(),
               [](const Edge& l, const Edge& r) { return l.top < r.top; });
+    monotone_ = changes == 2;
+    if (monotone_) {
+        downChain_.clear();
+        upChain_.clear();
+        for (const Edge& e : edges_) (e.winding > 0 ? downChain_ : upChain_).push_back(e);
+    }
     top_ = edges_.front().top;
     bottom_ = top_;
     for (const Edge& e : edges_) bottom_ = std::max(bottom_, e.bottom);
@@ -97,29 +114,34 @@ void PolygonRasteriser::setPolygon(std::span<const Point> points) {
 
 void PolygonRasteriser::startRow(int32_t) {
     // rowSpans activates every edge whose top is at or above the first row, starting
-    // it at that row, and skips the edges that have already ended.
+    // it at that row, and skips the edges that have already ended; the chains do the same.
     active_.clear();
     nextEdge_ = 0;
 }
 
+// The crossing of an edge with the row centre y + 0.5, as the first pixel to its
+// right: ceil(xc - 0.5), where xc - 0.5 = ((2 x0 - 1) dy + (2 (y - y0) + 1) dx) / (2 dy).
+// Kept as quotient and remainder, so the next row is a few additions away.
+PolygonRasteriser::Active PolygonRasteriser::startEdge(const Edge& e, int32_t y) {
+    const int64_t denominator = 2 * e.dy;
+    const int64_t numerator = (2 * e.x0 - 1) * e.dy + (2 * (int64_t(y) - e.y0) + 1) * e.dx;
+    Active a;
+    a.denominator = denominator;
+    a.quotient = floorDiv(numerator, denominator);
+    a.remainder = numerator - a.quotient * denominator;
+    a.stepQuotient = floorDiv(2 * e.dx, denominator);
+    a.stepRemainder = 2 * e.dx - a.stepQuotient * denominator;
+    a.bottom = e.bottom;
+    a.winding = e.winding;
+    return a;
+}
+
 bool PolygonRasteriser::rowSpans(int32_t y, int32_t clipLeft, int32_t clipRight) {
-    // Activate the edges that reach this row. The crossing of an edge with the row
-    // centre y + 0.5, as the first pixel to its right: ceil(xc - 0.5), where
-    // xc - 0.5 = ((2 x0 - 1) dy + (2 (y - y0) + 1) dx) / (2 dy).
+    // Activate the edges that reach this row.
     while (nextEdge_ < edges_.size() && edges_[nextEdge_].top <= y) {
         const Edge& e = edges_[nextEdge_++];
         if (e.bottom <= y) continue;
-        const int64_t denominator = 2 * e.dy;
-        const int64_t numerator = (2 * e.x0 - 1) * e.dy + (2 * (int64_t(y) - e.y0) + 1) * e.dx;
-        Active a;
-        a.denominator = denominator;
-        a.quotient = floorDiv(numerator, denominator);
-        a.remainder = numerator - a.quotient * denominator;
-        a.stepQuotient = floorDiv(2 * e.dx, denominator);
-        a.stepRemainder = 2 * e.dx - a.stepQuotient * denominator;
-        a.bottom = e.bottom;
-        a.winding = e.winding;
-        active_.push_back(a);
+        active_.push_back(startEdge(e, y));
     }
     // Drop finished edges, collect this row's crossings and step the rest on.
     crossings_.clear();
@@ -127,18 +149,24 @@ bool PolygonRasteriser::rowSpans(int32_t y, int32_t clipLeft, int32_t clipRight)
     for (size_t i = 0; i < active_.size(); ++i) {
         Active a = active_[i];
         if (a.bottom <= y) continue;
-        crossings_.push_back({a.quotient + (a.remainder > 0 ? 1 : 0), a.winding});
-        a.quotient += a.stepQuotient;
-        a.remainder += a.stepRemainder;
-        if (a.remainder >= a.denominator) {
-            a.remainder -= a.denominator;
-            ++a.quotient;
-        }
+        crossings_.push_back({crossingOf(a), a.winding});
+        stepOn(a);
         active_[kept++] = a;
     }
     active_.resize(kept);
     rowSpans_.clear();
     if (crossings_.size() < 2) return false;
+    if (crossings_.size() == 2) {
+        // The common case (every row of a convex outline): a closed outline crosses a
+        // row as often upwards as downwards, so two crossings bound one span.
+        const int64_t left =
+            std::max<int64_t>(std::min(crossings_[0].x, crossings_[1].x), clipLeft);
+        const int64_t right =
+            std::min<int64_t>(std::max(crossings_[0].x, crossings_[1].x), clipRight);
+        if (left >= right) return false;
+        rowSpans_.push_back({int32_t(left), int32_t(right)});
+        return true;
+    }
     // Few crossings per row: insertion sort.
     for (size_t i = 1; i < crossings_.size(); ++i) {
         const Crossing c = crossings_[i];

@@ -20,6 +20,7 @@
 // Boxes with left > right or top > bottom are normalised. Coordinates are
 // clamped to +-2^26 so the exact integer arithmetic below cannot overflow.
 
+#include <algorithm>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -97,6 +98,38 @@ class PolygonRasteriser {
     };
     void startRow(int32_t y0);
     bool rowSpans(int32_t y, int32_t clipLeft, int32_t clipRight);
+    static Active startEdge(const Edge& e, int32_t y);
+    static int64_t crossingOf(const Active& a) { return a.quotient + (a.remainder > 0 ? 1 : 0); }
+    static void stepOn(Active& a) {
+        a.quotient += a.stepQuotient;
+        a.remainder += a.stepRemainder;
+        if (a.remainder >= a.denominator) {
+            a.remainder -= a.denominator;
+            ++a.quotient;
+        }
+    }
+    // Outlines that every row crosses at most twice (convex ones among them) are
+    // scanned along their two chains of edges, without sorting crossings.
+    struct ChainWalker {
+        const Edge* edge;
+        const Edge* end;
+        Active stepper{};
+        bool started = false;
+        bool crossing(int32_t y, int64_t& x) {
+            while (edge != end && edge->bottom <= y) {
+                ++edge;
+                started = false;
+            }
+            if (edge == end || edge->top > y) return false;
+            if (!started) {
+                stepper = startEdge(*edge, y);
+                started = true;
+            }
+            x = crossingOf(stepper);
+            stepOn(stepper);
+            return true;
+        }
+    };
 
     std::vector<Edge> edges_;  // sorted by top
     std::vector<Active> active_;
@@ -104,6 +137,8 @@ class PolygonRasteriser {
     std::vector<Span> rowSpans_;
     size_t nextEdge_ = 0;
     int32_t top_ = 0, bottom_ = 0;
+    bool monotone_ = false;
+    std::vector<Edge> downChain_, upChain_;  // top to bottom
 };
 
 template <typename Emit>
@@ -112,6 +147,21 @@ void PolygonRasteriser::scan(int32_t y0, int32_t y1, int32_t clipLeft, int32_t c
     y0 = std::max(y0, top_);
     y1 = std::min(y1, bottom_);
     if (y0 >= y1 || clipLeft >= clipRight) return;
+    if (monotone_) {
+        ChainWalker down{downChain_.data(), downChain_.data() + downChain_.size()};
+        ChainWalker up{upChain_.data(), upChain_.data() + upChain_.size()};
+        for (int32_t y = y0; y < y1; ++y) {
+            int64_t a = 0, b = 0;
+            // Both chains step on every row, so neither test may be skipped.
+            const bool hasDown = down.crossing(y, a);
+            const bool hasUp = up.crossing(y, b);
+            if (!hasDown || !hasUp) continue;
+            const Span span{int32_t(std::clamp<int64_t>(std::min(a, b), clipLeft, clipRight)),
+                            int32_t(std::clamp<int64_t>(std::max(a, b), clipLeft, clipRight))};
+            if (span.left < span.right) emit(y, std::span<const Span>(&span, 1));
+        }
+        return;
+    }
     startRow(y0);
     for (int32_t y = y0; y < y1; ++y)
         if (rowSpans(y, clipLeft, clipRight))
