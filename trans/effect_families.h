@@ -32,9 +32,14 @@ void DoUnfold(TTransThread& t, int member);    // 23-64, member 1..42  (unfold_e
 void DoLineDrop(TTransThread& t, int member);  // 65-68, member 1..4   (line_drop_effects.cpp)
 void DoBoxOut(TTransThread& t, int member);    // 69                   (box_effects.cpp)
 void DoBoxIn(TTransThread& t, int member);     // 70                   (box_effects.cpp)
-// Effects 71..120, to be declared here as they are built:
-//   DoEllipse 71-76, DoPolygon 77-95, DoRandom 96-100, DoSweep 101-102,
-//   DoZoom 103-114, DoFade 115-116, DoFadeUnfold 117-120.
+// Effects 71..120.
+void DoEllipse(TTransThread& t, int member);     // 71-76, member 1..6     (ellipse_effects.cpp)
+void DoPolygon(TTransThread& t, int member);     // 77-95, member 1..19    (polygon_effects.cpp)
+void DoRandom(TTransThread& t, int member);      // 96-100, member 1..5    (random_effects.cpp)
+void DoSweep(TTransThread& t, int member);       // 101-102, member 1..2   (sweep_effects.cpp)
+void DoZoom(TTransThread& t, int member);        // 103-114, member 1..12  (zoom_effects.cpp)
+void DoFade(TTransThread& t, int member);        // 115-116, member 1..2   (fade_effects.cpp)
+void DoFadeUnfold(TTransThread& t, int member);  // 117-120, member 1..4   (fade_effects.cpp)
 
 // Every row, in effect-number order, covering 1..120 without gaps.
 std::span<const EffectFamily> EffectFamilies();
