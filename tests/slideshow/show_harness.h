@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -66,8 +67,14 @@ class ShowHarness : public SlideshowHost {
     }
     void StopGif() override { ++stopGifCalls; }
     void AnimateGif() override { ++animateGifCalls; }
-    void FinishScreenSaver(bool exit) override { finishCalls.push_back(exit); }
-    void DisplayExitBanner() override { ++bannerCalls; }
+    void FinishScreenSaver(bool exit) override {
+        finishCalls.push_back(exit);
+        if (onFinish) onFinish(exit);
+    }
+    void DisplayExitBanner() override {
+        ++bannerCalls;
+        if (onBanner) onBanner();
+    }
     int32_t LastItemIndex() const override { return lastItem; }
     bool VideoPlaying() const override { return videoPlaying; }
     bool DesktopStart() const override { return desktopStart; }
@@ -104,6 +111,10 @@ class ShowHarness : public SlideshowHost {
     int32_t stepsLeft = 0;
     uint32_t transitionMs = 400;  // 0: every picture is painted at once
     int32_t lastItem = -1;
+
+    // Where the end of the run goes, when a test wires one.
+    std::function<void(bool)> onFinish;
+    std::function<void()> onBanner;
 
     std::vector<Shown> shown;
     std::vector<bool> finishCalls;

@@ -1,0 +1,19 @@
+#pragma once
+// The confirmation asked for before a full-screen run ends. On this desktop the
+// screen locker owns passwords, so the player's own verifier always agrees.
+
+namespace glimmora {
+
+class PasswordVerifier {
+  public:
+    virtual ~PasswordVerifier() = default;
+    // True when the run may end.
+    virtual bool VerifyPassword() = 0;
+};
+
+class DesktopLockerPasswordVerifier final : public PasswordVerifier {
+  public:
+    bool VerifyPassword() override { return true; }
+};
+
+}  // namespace glimmora
