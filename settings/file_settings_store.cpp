@@ -165,13 +165,13 @@ bool FileSettingsStore::write(const std::string& key,
     Section& section = sections[key];
     for (const std::string& name : deletions)
         std::erase_if(section, [&](const auto& entry) { return entry.first == name; });
-    for (const auto& [name, value] : values) {
+    for (const auto& entry : values) {
         auto existing = std::find_if(section.begin(), section.end(),
-                                     [&](const auto& entry) { return entry.first == name; });
+                                     [&](const auto& kept) { return kept.first == entry.first; });
         if (existing != section.end())
-            existing->second = value;
+            existing->second = entry.second;
         else
-            section.emplace_back(name, value);
+            section.push_back(entry);
     }
 
     std::ostringstream text;
