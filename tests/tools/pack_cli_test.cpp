@@ -1,0 +1,130 @@
+// glimmora-pack as a user runs it: build from a manifest, inspect, extract, and
+// the errors a package author sees.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include "tests/support/run_command.h"
+
+namespace glimmora {
+namespace {
+
+using testing::readBytes;
+using testing::runCommand;
+using testing::TempDir;
+using testing::writeBytes;
+
+const std::string kPack = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack";
+
+struct Authoring {
+    TempDir dir;
+    Authoring() {
+        writeBytes(dir.file("engine"), std::vector<uint8_t>(64, 0x90));
+        std::vector<uint8_t> picture(5000);
+        for (size_t i = 0; i < picture.size(); ++i) picture[i] = uint8_t(i % 251);
+        writeBytes(dir.file("a.jpg"), picture);
+        writeBytes(dir.file("b.MPEG"), {1, 2, 3});
+        writeBytes(dir.file("logo.bmp"), std::vector<uint8_t>(300, 7));
+        writeBytes(dir.file("tune.mid"), {'M', 'T', 'h', 'd'});
+    }
+    void manifest(const std::string& text) const {
+        writeBytes(dir.file("show.toml"), std::vector<uint8_t>(text.begin(), text.end()));
+    }
+    testing::CommandResult build() const {
+        return runCommand(kPack + " build " + dir.file("show.toml") + " -o " + dir.file("saver") +
+                          " --engine " + dir.file("engine"));
+    }
+};
+
+TEST(PackCli, BuildInspectExtract) {
+    Authoring a;
+    a.manifest(R"(SaverName = "Tést"
+Seconds = 9
+ExitESC = true
+BackColor1 = 0xFF8000
+Effect = [1, 5, 120]
+logo = "logo.bmp"
+[[item]]
+file = "a.jpg"
+CaptionText = "First"
+ItemEffect = [7, 8]
+ItemSeconds = 3
+[[item]]
+file = "b.MPEG"
+compress = false
+[[melody]]
+file = "tune.mid"
+)");
+    const auto built = a.build();
+    ASSERT_EQ(built.status, 0) << built.err;
+    struct stat info {};
+    ASSERT_EQ(stat(a.dir.file("saver").c_str(), &info), 0);
+    EXPECT_TRUE(info.st_mode & S_IXUSR);
+
+    const auto inspected = runCommand(kPack + " inspect " + a.dir.file("saver"));
+    ASSERT_EQ(inspected.status, 0) << inspected.err;
+    for (const char* expected :
+         {"\"package_start\": 64", "\"SaverName\": \"Tést\"", "\"Seconds\": 9", "\"ExitESC\": 1",
+          "\"BackColor1\": 16744448", "\"Effect\": [1, 5, 120]", "\"ItemEffect\": [7, 8]",
+          "\"Ext\": \".MPEG\"", "\"CaptionText\": \"First\"", "\"LogoExt\": \".bmp\"",
+          "\"Reserved15\": \"\"", "\"melodies\": [", "\"StoredSize\": 0"})
+        EXPECT_NE(inspected.out.find(expected), std::string::npos) << expected;
+
+    for (const auto& [option, source] : std::vector<std::pair<std::string, std::string>>{
+             {"--item 0", "a.jpg"}, {"--item 1", "b.MPEG"}, {"--melody 0", "tune.mid"},
+             {"--logo", "logo.bmp"}}) {
+        const auto extracted = runCommand(kPack + " extract " + a.dir.file("saver") + " " +
+                                          option + " -o " + a.dir.file("out"));
+        ASSERT_EQ(extracted.status, 0) << option << ": " << extracted.err;
+        EXPECT_EQ(readBytes(a.dir.file("out")), readBytes(a.dir.file(source))) << option;
+    }
+}
+
+TEST(PackCli, AuthorErrorsNameTheirCause) {
+    struct Case {
+        const char* manifest;
+        const char* mentions;
+    };
+    const std::vector<Case> cases = {
+        {"SaverName = \"x\"\nColour = 5\n", "'Colour'"},
+        {"[[item]]\nfile = \"missing.jpg\"\n", "missing.jpg"},
+        {"[[item]]\nfile = \"a.jpg\"\nCaptionTxt = \"x\"\n", "'CaptionTxt'"},
+        {"PictureCount = 4\n", "PictureCount"},
+        {"[[item]]\nfile = \"a.jpg\"\nOffset = 4\n", "Offset"},
+        {"Effect = [0, 121]\n", "Effect"},
+        {"SaverName = \"\xe2\x82\xac\"\n", "SaverName"},
+        {"Seconds = \"five\"\n", "Seconds"},
+        {"logo = \"nothere.bmp\"\n", "nothere.bmp"},
+        {"SaverName = \n", "show.toml"},
+    };
+    for (const Case& c : cases) {
+        Authoring a;
+        a.manifest(c.manifest);
+        const auto result = a.build();
+        EXPECT_EQ(result.status, 1) << c.manifest;
+        EXPECT_NE(result.err.find(c.mentions), std::string::npos) << c.manifest << " -> " << result.err;
+        EXPECT_FALSE(std::filesystem::exists(a.dir.file("saver"))) << c.manifest;
+    }
+}
+
+TEST(PackCli, FileWithoutPackageIsOneLineError) {
+    Authoring a;
+    const auto result = runCommand(kPack + " inspect " + a.dir.file("engine"));
+    EXPECT_EQ(result.status, 1);
+    EXPECT_TRUE(result.out.empty());
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+}
+
+TEST(PackCli, ExtractOfAMissingPieceFails) {
+    Authoring a;
+    a.manifest("SaverName = \"x\"\n");
+    ASSERT_EQ(a.build().status, 0);
+    for (const char* option : {"--item 0", "--preview", "--item -1", "--item x"}) {
+        const auto result = runCommand(kPack + " extract " + a.dir.file("saver") + " " + option +
+                                       " -o " + a.dir.file("out"));
+        EXPECT_EQ(result.status, 1) << option;
+    }
+}
+
+}  // namespace
+}  // namespace glimmora
