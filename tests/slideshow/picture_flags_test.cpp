@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "slideshow/gif_key_out.h"
+#include "slideshow/picture_bitmap.h"
 
 namespace glimmora {
 namespace {
@@ -67,6 +68,19 @@ TEST(KeyOutGifColour, OnlyExactMatchesBecomeTransparentBackdropColour) {
     EXPECT_EQ(b.pixel(0, 0), argb(0, 1, 2, 3));
     EXPECT_EQ(b.pixel(1, 0), argb(255, 0x11, 0x22, 0x34));
     EXPECT_EQ(b.pixel(2, 0), argb(254, 0x11, 0x22, 0x33));
+}
+
+TEST(FlattenOntoBlack, TranslucentColoursDarkenByTheirAlpha) {
+    Bitmap32 b(4, 1);
+    b.setPixel(0, 0, argb(255, 10, 20, 30));
+    b.setPixel(1, 0, argb(128, 255, 100, 1));
+    b.setPixel(2, 0, argb(0, 255, 255, 255));
+    b.setPixel(3, 0, argb(1, 255, 128, 0));
+    FlattenOntoBlack(b);
+    EXPECT_EQ(b.pixel(0, 0), argb(255, 10, 20, 30));
+    EXPECT_EQ(b.pixel(1, 0), argb(255, 128, 50, 1));  // 255*128/255, 100*128/255 = 50.2
+    EXPECT_EQ(b.pixel(2, 0), kOpaqueBlack);
+    EXPECT_EQ(b.pixel(3, 0), argb(255, 1, 1, 0));  // 128/255 = 0.502
 }
 
 }  // namespace
