@@ -263,8 +263,11 @@ TEST(EllipseEdgeCases, Member1WithThirtyStepsRunsTwentyTwoStepsTheFirstPaintingN
     EXPECT_NE(r.steps[1], codedPicture(kOldTag, 60, 40));
 }
 
+// Member 2's shape is a rounded rectangle with picture-sized corner ellipses.
+// With N = 5 it is 48 × 36 at the first step (Round(10/3) = 3 steps of 8 × 6 each
+// way from the centre), and the picture's corners lie outside its rounded corners.
 TEST(EllipseEdgeCases, Member2RevealsTheFourCornersAtTheFirstStep) {
-    const int w = 36, h = 27, n = 9;  // half-axes Round(9/1.5)·4 = 24 and 6·3 = 18
+    const int w = 40, h = 30, n = 5;
     const RecordedEffect r = recordEffect(72, w, h, n, false);
     const Bitmap32& first = r.steps[0];
     EXPECT_EQ(first.pixel(0, 0), codedPixel(kNewTag, 0, 0));
