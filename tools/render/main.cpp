@@ -38,7 +38,10 @@ int usage() {
 int main(int argc, char** argv) {
     // Text and image formats need a GUI application object, never a display.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    QGuiApplication application(argc, argv);
+    // Qt takes its own options (such as -style) out of the arguments it is given,
+    // so it gets the program name only and the commands see every argument.
+    int qtArgc = 1;
+    QGuiApplication application(qtArgc, argv);
     if (argc < 2) return usage();
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) != 0) continue;

@@ -1,0 +1,26 @@
+#pragma once
+// Pictures in and out of glimmora-render: Bitmap32 <-> QImage, PNG files, and
+// the small argument parsers the commands share.
+
+#include <QImage>
+#include <optional>
+#include <string>
+
+#include "core/bitmap32.h"
+
+namespace glimmora::render {
+
+// The same pixels as a Qt image (a copy; 0xAARRGGBB words map one to one).
+QImage toQImage(const Bitmap32& bitmap);
+Bitmap32 fromQImage(const QImage& image);
+
+// Writes bitmap as a PNG file; false (with a message on stderr) when it cannot.
+bool savePng(const Bitmap32& bitmap, const std::string& path);
+
+// "WxH" with both sides positive and at most 16384; false (width and height
+// untouched) otherwise.
+bool parseSize(const std::string& text, int& width, int& height);
+// A decimal or 0x-hexadecimal integer that fits in 32 bits (signed or unsigned).
+std::optional<uint32_t> parseNumber(const std::string& text);
+
+}  // namespace glimmora::render
