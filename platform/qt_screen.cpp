@@ -1,0 +1,94 @@
+#include "platform/qt_screen.h"
+
+#include <QCoreApplication>
+#include <QImage>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QThread>
+
+#include "core/blit.h"
+
+namespace glimmora {
+
+namespace {
+
+bool onGuiThread() {
+    return QThread::currentThread() == QCoreApplication::instance()->thread();
+}
+
+// Runs fn on the GUI thread and returns when it has run.
+template <typename Fn>
+void runOnGuiThread(QObject* context, Fn fn) {
+    if (onGuiThread())
+        fn();
+    else
+        QMetaObject::invokeMethod(context, fn, Qt::BlockingQueuedConnection);
+}
+
+QRect toQRect(const Rect& r) {
+    return QRect(r.left, r.top, r.width(), r.height());
+}
+
+}  // namespace
+
+ScreenWidget::ScreenWidget(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    setAttribute(Qt::WA_NoSystemBackground);
+    setMouseTracking(true);
+}
+
+void ScreenWidget::fitDisplayToWidget() {
+    if (display_.width() == width() && display_.height() == height()) return;
+    Bitmap32 resized(width(), height());
+    resized.fill(kOpaqueBlack);
+    copyRect(resized, display_.bounds(), display_, display_.bounds());
+    display_ = std::move(resized);
+    update();
+}
+
+void ScreenWidget::present(const Rect& rect) {
+    repaint(toQRect(intersect(rect, display_.bounds())));
+}
+
+void ScreenWidget::resizeEvent(QResizeEvent*) {
+    fitDisplayToWidget();
+}
+
+void ScreenWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    if (display_.isEmpty()) {
+        painter.fillRect(event->rect(), Qt::black);
+        return;
+    }
+    // The bitmap's pixels are Qt's ARGB32 layout already; shown opaque.
+    const QImage image(reinterpret_cast<const uchar*>(display_.bits()), display_.width(),
+                       display_.height(), display_.width() * 4, QImage::Format_RGB32);
+    painter.drawImage(event->rect(), image, event->rect());
+}
+
+void QtSurface::draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) {
+    runOnGuiThread(&widget_, [&] {
+        copyRect(widget_.display(), dstRect, picture, srcRect);
+        widget_.present(dstRect);
+    });
+}
+
+void QtSurface::grab(Bitmap32& into) {
+    runOnGuiThread(&widget_, [&] {
+        const Bitmap32& screen = widget_.display();
+        if (screen.width() < into.width() || screen.height() < into.height())
+            into.fill(kOpaqueBlack);
+        copyRect(into, into.bounds(), screen, into.bounds());
+    });
+}
+
+void QtUiDispatcher::post(std::function<void()> task) {
+    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
+}
+
+void QtUiDispatcher::processEvents() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+    QThread::msleep(1);
+}
+
+}  // namespace glimmora

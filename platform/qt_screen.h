@@ -1,0 +1,53 @@
+#pragma once
+// The show on a real window: ScreenWidget holds the display bitmap and paints
+// it; QtSurface is the transition target on it (copies from the worker thread
+// run on the GUI thread, which the worker waits for); QtUiDispatcher queues
+// work on the GUI thread.
+
+#include <QWidget>
+
+#include "core/bitmap32.h"
+#include "trans/surface.h"
+
+namespace glimmora {
+
+class ScreenWidget : public QWidget {
+    Q_OBJECT
+  public:
+    explicit ScreenWidget(QWidget* parent = nullptr);
+
+    // The display bitmap: what the widget shows. Changing it does not repaint;
+    // call update() (or present()) for that.
+    Bitmap32& display() { return display_; }
+    const Bitmap32& display() const { return display_; }
+    // Makes the display bitmap the widget's size (keeping what fits) and repaints.
+    void fitDisplayToWidget();
+    // Repaints rect now (rather than at the next idle moment), so a transition
+    // step is on screen before the worker goes on.
+    void present(const Rect& rect);
+
+  protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+  private:
+    Bitmap32 display_;
+};
+
+class QtSurface final : public Surface {
+  public:
+    explicit QtSurface(ScreenWidget& widget) : widget_(widget) {}
+    void draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) override;
+    void grab(Bitmap32& into) override;
+
+  private:
+    ScreenWidget& widget_;
+};
+
+class QtUiDispatcher final : public UiDispatcher {
+  public:
+    void post(std::function<void()> task) override;
+    void processEvents() override;
+};
+
+}  // namespace glimmora

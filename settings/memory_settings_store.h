@@ -1,0 +1,34 @@
+#pragma once
+// A SettingsStore held in memory: for the headless renderer (which plays a
+// package with its own defaults) and for tests.
+
+#include <map>
+
+#include "settings/settings_store.h"
+
+namespace glimmora {
+
+class MemorySettingsStore final : public SettingsStore {
+  public:
+    bool keyExists(const std::string& key) override { return keys_.contains(key); }
+    std::optional<SettingValue> value(const std::string& key, const std::string& name) override {
+        const auto k = keys_.find(key);
+        if (k == keys_.end()) return std::nullopt;
+        const auto v = k->second.find(name);
+        if (v == k->second.end()) return std::nullopt;
+        return v->second;
+    }
+    bool write(const std::string& key,
+               const std::vector<std::pair<std::string, SettingValue>>& values,
+               const std::vector<std::string>& deletions = {}) override {
+        auto& entries = keys_[key];
+        for (const std::string& name : deletions) entries.erase(name);
+        for (const auto& entry : values) entries[entry.first] = entry.second;
+        return true;
+    }
+
+  private:
+    std::map<std::string, std::map<std::string, SettingValue>> keys_;
+};
+
+}  // namespace glimmora

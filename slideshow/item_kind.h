@@ -1,0 +1,15 @@
+#pragma once
+// What an item is, by its extension (compared without regard to case).
+
+#include <string_view>
+
+namespace glimmora {
+
+enum class ItemKind { Picture, Gif, Video, Flash };
+
+ItemKind ItemKindOf(std::string_view extension);
+inline bool isFlashExtension(std::string_view extension) {
+    return ItemKindOf(extension) == ItemKind::Flash;
+}
+
+}  // namespace glimmora

@@ -1,0 +1,158 @@
+#include "slideshow/show.h"
+
+#include <unistd.h>
+
+#include "core/blit.h"
+#include "package/extract.h"
+#include "package/temp_folder.h"
+#include "slideshow/backdrop_picture.h"
+#include "slideshow/caption.h"
+#include "slideshow/compose_picture.h"
+#include "slideshow/fit_rect.h"
+#include "slideshow/gif_key_out.h"
+#include "slideshow/item_kind.h"
+#include "slideshow/mask.h"
+#include "slideshow/picture_bitmap.h"
+#include "slideshow/picture_flags.h"
+#include "trans/effect_catalogue.h"
+
+namespace glimmora {
+
+namespace {
+
+// Frame delay of every transition of the show, milliseconds.
+constexpr int32_t kFrameDelay = 9;
+
+}  // namespace
+
+Show::Show(SaverData& data, RunFlags& runFlags, ShowServices services, int width, int height)
+    : data_(data),
+      runFlags_(runFlags),
+      services_(services),
+      width_(width),
+      height_(height),
+      backdrop_(BackdropOptions::fromHeader(data.package.header)),
+      runner_(services.clock, services.random, services.pool, services.ui) {
+    SlideshowSettings settings;
+    settings.Seconds = data.settings.Seconds;
+    settings.DisplayOrder = data.settings.DisplayOrder;
+    driver_ = std::make_unique<SlideshowDriver>(
+        slideshowItemsFromPackage(data.package, isFlashExtension), settings, *this,
+        services.slideTimer, runFlags, runner_.state(), services.random);
+}
+
+Show::~Show() {
+    // No transition may outlive the pictures and the surface it paints on.
+    runner_.state().TransAbort = true;
+    runner_.WaitUntilIdle();
+}
+
+bool Show::prepare(std::string* error) {
+    std::optional<Bitmap32> picture;
+    if (data_.package.header.BackdropPictureStoredSize > 0) {
+        try {
+            picture = LoadBackdropPicture(data_.package, services_.decoders);
+        } catch (const std::exception& e) {
+            if (error) *error = std::string("backdrop picture: ") + e.what();
+            return false;
+        }
+    }
+    backdrop_.setUp(width_, height_, services_.random, services_.desktop, std::move(picture));
+    const PackageHeader& h = data_.package.header;
+    logo_.load(data_.package, services_.decoders);
+    logo_.setPlacement(h.LogoPosition, h.LogoMarginX, h.LogoMarginY);
+    return true;
+}
+
+void Show::start() {
+    immediateShow_ = true;
+    driver_->StartSlideshow();
+}
+
+void Show::LoadImage(int32_t index, bool overDesktop) {
+    backdrop_.renew(services_.random);  // repaints only when the package asks for it
+    Bitmap32 composition = services_.pool.acquire(width_, height_);
+    copyRect(composition, composition.bounds(), backdrop_.bitmap(), composition.bounds());
+    const ItemRecord* item = nullptr;
+    std::string path;
+    try {
+        if (overDesktop) CaptureDesktop(services_.desktop, composition);
+        if (index >= 0 && size_t(index) < data_.package.items.size()) {
+            item = &data_.package.items[size_t(index)];
+            path = tempFilePath(kItemFilePrefix, item->Ext);
+            if (!Extract(itemRequest(data_.package, *item, path)))
+                throw DecodeError("extraction failed");
+            // Video and Flash items need the media player, which this show does not
+            // have yet: they fail like a picture without a decoder.
+            const ItemKind kind = ItemKindOf(item->Ext);
+            if (kind == ItemKind::Video || kind == ItemKind::Flash)
+                throw DecodeError("no decoder for " + item->Ext);
+            if (!overDesktop && !composeItem(index, path, composition))
+                throw DecodeError("bad item");
+        }
+        showComposition(composition, overDesktop ? nullptr : item);
+        if (!path.empty()) unlink(path.c_str());
+        immediateShow_ = false;
+    } catch (const std::exception&) {
+        // A bad item is skipped: the screen keeps what it shows and the show goes on.
+        if (!path.empty()) unlink(path.c_str());
+    }
+    services_.pool.release(std::move(composition));
+}
+
+bool Show::composeItem(int32_t index, const std::string& path, Bitmap32& composition) {
+    const ItemRecord& item = data_.package.items[size_t(index)];
+    const bool gif = ItemKindOf(item.Ext) == ItemKind::Gif;
+    const int mode = item.ItemStretch == -1 ? data_.settings.Stretch : item.ItemStretch;
+
+    services_.decoders.decodeFile(path, DecodeHintForMode(mode, width_, height_), decoded_);
+    Bitmap32& picture = decoded_.bitmap;
+    if (gif) {
+        if (decoded_.transparentIndex >= 0)
+            KeyOutPixel(picture, decoded_.transparentPixel, colourToPixel(backdrop_.colour1()));
+    } else {
+        FlattenOntoBlack(picture);
+    }
+    ApplyPictureFlags(picture, uint32_t(item.PictureFlags));
+
+    mask_.setSize(0, 0);
+    const bool hasMask = item.MaskIndex >= 0;
+    if (hasMask) LoadMask(data_.package, services_.decoders, item.MaskIndex, mask_);
+
+    // The place comes from the picture's natural size, whatever size it was decoded at.
+    const Rect rect = DestinationRect(mode, width_, height_, decoded_.naturalWidth,
+                                      decoded_.naturalHeight, services_.random);
+    ComposePicture(picture, composition, rect, !gif, hasMask ? &mask_ : nullptr);
+    currentPictureIndex_ = index;
+    lastItemIndex_ = index;
+    logo_.draw(composition);
+    DrawItemCaption(data_.package.items, index, composition, services_.text);
+    return true;
+}
+
+void Show::showComposition(const Bitmap32& composition, const ItemRecord* item) {
+    if (immediateShow_) {
+        services_.surface.draw(composition, composition.bounds(), composition.bounds());
+        return;
+    }
+    std::string_view effectSet = data_.settings.Effect;
+    int32_t speed = data_.settings.EffectSpeed;
+    if (item && item->ItemEffectSpeed != -1) {
+        effectSet = item->ItemEffect;
+        speed = item->ItemEffectSpeed;
+    }
+    const int32_t steps = StepsForSpeed(width_, speed);
+    const int32_t effect = RandomEffect(effectSet, services_.random);
+    runner_.StartTransition(services_.surface, composition, effect, kFrameDelay, steps, false,
+                            [this] { driver_->RestartTimer(); });
+}
+
+void Show::FinishScreenSaver(bool exit) {
+    if (observer_) observer_->FinishScreenSaver(exit);
+}
+
+void Show::DisplayExitBanner() {
+    if (observer_) observer_->DisplayExitBanner();
+}
+
+}  // namespace glimmora

@@ -1,0 +1,109 @@
+#pragma once
+// The running show of a full-screen or presentation run, without any window:
+// the backdrop, the logo, the slideshow driver and LoadImage, which turns an
+// item into a composed screen picture and hands it to the transition runner.
+// The player's main window and the headless renderer both run this same object;
+// they differ only in the services they plug in (ShowServices).
+//
+// Life: construct, prepare() (backdrop and logo: part of reading the package, so
+// a backdrop picture that cannot be decoded fails the run), start() (first item
+// at once, slide timer);
+// the slide timer's ticks go to driver().TimerTimer(); the end of a run goes
+// through the shutdown sequencer, which uses driver() and runner().
+
+#include <memory>
+#include <optional>
+
+#include "core/bitmap_pool.h"
+#include "core/clock.h"
+#include "core/random.h"
+#include "settings/saver_data.h"
+#include "slideshow/backdrop.h"
+#include "slideshow/desktop_capture.h"
+#include "slideshow/driver.h"
+#include "slideshow/logo.h"
+#include "slideshow/picture_decoder.h"
+#include "slideshow/run_flags.h"
+#include "slideshow/slide_timer.h"
+#include "slideshow/text_renderer.h"
+#include "trans/surface.h"
+#include "trans/transition_runner.h"
+
+namespace glimmora {
+
+struct ShowServices {
+    Surface& surface;  // the screen the show is painted on
+    UiDispatcher& ui;
+    Clock& clock;
+    Random& random;
+    BitmapPool& pool;
+    SlideTimer& slideTimer;  // its ticks must call driver().TimerTimer()
+    const PictureDecoderRegistry& decoders;
+    TextRenderer& text;
+    DesktopCapture* desktop = nullptr;  // none: the gradient stands in for the desktop
+};
+
+// What the end of a run and the user interface want to hear about.
+class ShowObserver {
+  public:
+    virtual ~ShowObserver() = default;
+    virtual void FinishScreenSaver(bool exit) = 0;
+    virtual void DisplayExitBanner() = 0;
+};
+
+class Show final : public SlideshowHost {
+  public:
+    Show(SaverData& data, RunFlags& runFlags, ShowServices services, int width, int height);
+    ~Show() override;
+
+    void setObserver(ShowObserver* observer) { observer_ = observer; }
+
+    // Backdrop and logo set-up. False, with a reason, when the package's backdrop
+    // picture cannot be extracted or decoded.
+    bool prepare(std::string* error = nullptr);
+    // The start of the slideshow: first item at once, first advance, slide timer.
+    void start();
+
+    SlideshowDriver& driver() { return *driver_; }
+    TransitionRunner& runner() { return runner_; }
+    const Backdrop& backdrop() const { return backdrop_; }
+    // The item whose picture is on screen; -1 before the first or while a video plays.
+    int32_t CurrentPictureIndex() const { return currentPictureIndex_; }
+
+    // SlideshowHost
+    void LoadImage(int32_t index, bool overDesktop) override;
+    void StopGif() override {}
+    void AnimateGif() override {}
+    void FinishScreenSaver(bool exit) override;
+    void DisplayExitBanner() override;
+    int32_t LastItemIndex() const override { return lastItemIndex_; }
+    bool VideoPlaying() const override { return false; }
+    bool DesktopStart() const override { return data_.settings.DesktopStart; }
+    void ClearDesktopStart() override { data_.settings.DesktopStart = false; }
+    void ClearEffect() override { data_.settings.Effect.clear(); }
+
+  private:
+    // The picture path: decode, flags, mask, place and compose, logo and caption.
+    // False when the item cannot be shown (nothing on screen changes then).
+    bool composeItem(int32_t index, const std::string& path, Bitmap32& composition);
+    void showComposition(const Bitmap32& composition, const ItemRecord* item);
+
+    SaverData& data_;
+    RunFlags& runFlags_;
+    ShowServices services_;
+    int width_;
+    int height_;
+    Backdrop backdrop_;
+    Logo logo_;
+    TransitionRunner runner_;
+    std::unique_ptr<SlideshowDriver> driver_;
+    ShowObserver* observer_ = nullptr;
+
+    bool immediateShow_ = true;
+    int32_t currentPictureIndex_ = -1;
+    int32_t lastItemIndex_ = -1;
+    DecodedPicture decoded_;  // reused: its buffer stays from one picture to the next
+    Bitmap32 mask_;
+};
+
+}  // namespace glimmora
