@@ -187,6 +187,23 @@ TEST(Driver, DesktopStartShowsTheFirstItemAgainAfterOneMillisecond) {
     EXPECT_EQ(show.shown[2].index, 1);
 }
 
+// A first item that is a video clears DesktopStart inside LoadImage: the
+// start then advances as usual and the clip holds the timer.
+TEST(Driver, DesktopStartWithAVideoFirstItem) {
+    ShowHarness show(itemsOf(3), {kSeconds, 0});
+    show.desktopStart = true;
+    show.videoItems = {0};
+    show.onLoad = [&show](int32_t index) {
+        if (index == 0) show.desktopStart = false;
+    };
+    show.driver.StartSlideshow();
+    EXPECT_EQ(show.driver.CurrentIndex(), 1);
+    EXPECT_EQ(show.driver.timerState(), SlideTimerState::HeldByVideo);
+    show.endVideo();
+    show.scheduler.advance(1);
+    EXPECT_EQ(show.shownIndices(), (std::vector<int32_t>{0, 1}));
+}
+
 // The interval after an item is its own ItemSeconds when above 0, else Seconds,
 // and it runs from the end of the item's transition.
 TEST(Driver, ItemSecondsTimesTheIntervalAfterTheItem) {

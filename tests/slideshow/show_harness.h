@@ -64,6 +64,7 @@ class ShowHarness : public SlideshowHost {
             ++animateGifCalls;  // shown at once: the animation starts right away
         }
         immediateShow = false;
+        if (onLoad) onLoad(index);
     }
     void StopGif() override { ++stopGifCalls; }
     void AnimateGif() override { ++animateGifCalls; }
@@ -115,6 +116,8 @@ class ShowHarness : public SlideshowHost {
     // Where the end of the run goes, when a test wires one.
     std::function<void(bool)> onFinish;
     std::function<void()> onBanner;
+    // Called at the end of every LoadImage.
+    std::function<void(int32_t)> onLoad;
 
     std::vector<Shown> shown;
     std::vector<bool> finishCalls;
