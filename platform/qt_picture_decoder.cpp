@@ -22,14 +22,22 @@ void QtPictureDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(int(kMaxDecodedPixels * 4 >> 20));
+    // No format packs more than 65536 pixels into one byte (deflate and LZW stay
+    // near 8000 for 1-bit pictures, a blank fax page near 50000): a header that
+    // claims more describes pixels the file does not hold.
+    constexpr int64_t kMaxPixelsPerByte = 65536;
     const QSize size = reader.size();
-    if (size.isValid() && int64_t(size.width()) * size.height() > kMaxDecodedPixels)
+    if (size.isValid() &&
+        (int64_t(size.width()) * size.height() > kMaxDecodedPixels ||
+         int64_t(size.width()) * size.height() > int64_t(data.size()) * kMaxPixelsPerByte))
         throw DecodeError("unsupported picture size");
     QImage image = reader.read();
     if (image.isNull())
         throw DecodeError(format_.toStdString() + ": " + reader.errorString().toStdString());
-    // Straight 8-bit ARGB words: exactly the layout of our pixels.
-    image.convertTo(QImage::Format_ARGB32);
+    // Straight 8-bit ARGB words are exactly the layout of our pixels; opaque RGB32
+    // words (alpha bytes 0xFF) are too.
+    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
+        image.convertTo(QImage::Format_ARGB32);
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         throw DecodeError(format_.toStdString() + ": empty picture");
     out.bitmap.setSize(image.width(), image.height());

@@ -12,6 +12,10 @@ namespace glimmora {
 
 namespace {
 
+// GIFs are screen-sized at most; a logical screen beyond 8192 x 8192 is a
+// damaged header (the whole canvas is filled before the frame is read).
+constexpr int64_t kMaxGifPixels = int64_t(1) << 26;
+
 struct MemoryReader {
     std::span<const uint8_t> data;
     size_t position = 0;
@@ -91,9 +95,15 @@ void GifDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
     // The logical screen; a file that leaves it empty gets the frame's extent.
     const int width = gif->SWidth > 0 ? gif->SWidth : frame.Left + frame.Width;
     const int height = gif->SHeight > 0 ? gif->SHeight : frame.Top + frame.Height;
-    if (int64_t(width) * height > kMaxDecodedPixels ||
+    if (int64_t(width) * height > kMaxGifPixels ||
         int64_t(frame.Width) * frame.Height > kMaxDecodedPixels)
         throw DecodeError("GIF: unsupported picture size");
+    // Every LZW code takes at least 3 bits and stands for at most 4096 pixels: a
+    // frame larger than that bound cannot be in the bytes that are left, so a
+    // damaged header does not make us fill a huge canvas first.
+    const int64_t bytesLeft = int64_t(reader.data.size() - reader.position);
+    if (int64_t(frame.Width) * frame.Height > bytesLeft * 8 / 3 * 4096)
+        throw DecodeError("GIF: frame larger than its data");
     if (transparentIndex >= map->ColorCount) transparentIndex = -1;
 
     // The screen outside the frame: the transparent colour when there is one (so it
