@@ -1,5 +1,7 @@
 #include "core/blit.h"
 
+#include "core/stretch_line.h"
+
 #include <cstring>
 #include <vector>
 
@@ -47,7 +49,7 @@ void copyRect(Bitmap32& dst, const Rect& dstRect, const Bitmap32& src, const Rec
     if (dstRect.isEmpty() || srcRect.isEmpty()) return;
     if (dstRect.width() == srcRect.width() && dstRect.height() == srcRect.height())
         copySameSize(dst, dstRect, src, srcRect);
-    else
+    else if (!stretchLine(dst, dstRect, src, srcRect))
         stretchNearest(dst, dstRect, src, srcRect);
 }
 

@@ -40,22 +40,26 @@ void DoBoxIn(TTransThread& t, int) {
     const int32_t d = boxStep(t);
     const Rect whole{0, 0, t.W, t.H};
     Bitmap32& work = t.WorkPicture();
+    // WorkPicture is the frame: the new picture with the old one inside the box.
+    // The box only shrinks, so after the first frame only the ring between the
+    // last box and this one changes; the whole frame is still shown every step.
+    Rect last = whole;
+    bool first = true;
     for (int32_t f = t.W / 2; f > 0; f -= d) {
         t.BeginStep();
-        // The frame is the new picture with the old one inside the box. Only the
-        // bands around the box are taken from the new picture: the box itself is
-        // overwritten by the old picture anyway.
         const Rect box = intersect(centredBox(t.W, t.H, f), whole);
-        const Rect bands[] = {{0, 0, t.W, box.top},
-                              {0, box.bottom, t.W, t.H},
-                              {0, box.top, box.left, box.bottom},
-                              {box.right, box.top, t.W, box.bottom}};
         if (box.isEmpty()) {
-            copyRect(work, whole, t.NewPicture(), whole);
+            copyRect(work, last, t.NewPicture(), last);
         } else {
-            for (const Rect& band : bands) copyRect(work, band, t.NewPicture(), band);
-            copyRect(work, box, t.OldPicture(), box);
+            const Rect ring[] = {{last.left, last.top, last.right, box.top},
+                                 {last.left, box.bottom, last.right, last.bottom},
+                                 {last.left, box.top, box.left, box.bottom},
+                                 {box.right, box.top, last.right, box.bottom}};
+            for (const Rect& band : ring) copyRect(work, band, t.NewPicture(), band);
+            if (first) copyRect(work, box, t.OldPicture(), box);
         }
+        first = false;
+        last = box.isEmpty() ? Rect{} : box;
         t.SrcRect = t.DstRect = whole;
         t.DrawWork();
         t.EndStepAndWait();
