@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 namespace glimmora {
 
@@ -195,6 +196,69 @@ bool PolygonRasteriser::rowSpans(int32_t y, int32_t clipLeft, int32_t clipRight)
         }
     }
     return !rowSpans_.empty();
+}
+
+// --- Edge banks ----------------------------------------------------------------
+
+void EdgeBank::clear() {
+    for (auto* v : {&top_, &bottom_}) v->clear();
+    for (auto* v : {&x0_, &y0_, &dx_, &dy_}) v->clear();
+}
+
+int EdgeBank::add(Point a, Point b) {
+    a = {clampCoordinate(a.x), clampCoordinate(a.y)};
+    b = {clampCoordinate(b.x), clampCoordinate(b.y)};
+    if (a.y > b.y) std::swap(a, b);
+    top_.push_back(a.y);
+    bottom_.push_back(b.y);
+    x0_.push_back(a.x);
+    y0_.push_back(a.y);
+    dx_.push_back(int64_t(b.x) - a.x);
+    dy_.push_back(int64_t(b.y) - a.y);
+    return int(top_.size() - 1);
+}
+
+bool EdgeBank::start(int32_t y0, int32_t y1) {
+    const size_t n = top_.size();
+    for (auto* v : {&quotient_, &remainder_, &denominator_, &stepQuotient_, &stepRemainder_})
+        v->resize(n);
+    constexpr int64_t kLimit = int64_t(1) << 30;
+    for (size_t i = 0; i < n; ++i) {
+        // Horizontal edges never cross a row; any line stands in for their state.
+        const int64_t dy = dy_[i] == 0 ? 1 : dy_[i];
+        const int64_t dx = dy_[i] == 0 ? 0 : dx_[i];
+        const int64_t denominator = 2 * dy;
+        auto numeratorAt = [&](int64_t y) {
+            return (2 * x0_[i] - 1) * dy + (2 * (y - y0_[i]) + 1) * dx;
+        };
+        const int64_t first = numeratorAt(y0), last = numeratorAt(std::max(y0, y1));
+        if (denominator >= kLimit || std::abs(first) >= kLimit || std::abs(last) >= kLimit ||
+            std::abs(2 * dx) >= kLimit)
+            return false;
+        const int64_t quotient = floorDiv(first, denominator);
+        const int64_t stepQuotient = floorDiv(2 * dx, denominator);
+        quotient_[i] = int32_t(quotient);
+        remainder_[i] = int32_t(first - quotient * denominator);
+        denominator_[i] = int32_t(denominator);
+        stepQuotient_[i] = int32_t(stepQuotient);
+        stepRemainder_[i] = int32_t(2 * dx - stepQuotient * denominator);
+    }
+    return true;
+}
+
+void EdgeBank::step() {
+    const size_t n = quotient_.size();
+    int32_t* __restrict quotient = quotient_.data();
+    int32_t* __restrict remainder = remainder_.data();
+    const int32_t* __restrict denominator = denominator_.data();
+    const int32_t* __restrict stepQuotient = stepQuotient_.data();
+    const int32_t* __restrict stepRemainder = stepRemainder_.data();
+    for (size_t i = 0; i < n; ++i) {
+        const int32_t r = remainder[i] + stepRemainder[i];
+        const int32_t carry = r >= denominator[i] ? 1 : 0;
+        remainder[i] = r - (carry ? denominator[i] : 0);
+        quotient[i] += stepQuotient[i] + carry;
+    }
 }
 
 }  // namespace glimmora

@@ -168,4 +168,38 @@ void PolygonRasteriser::scan(int32_t y0, int32_t y1, int32_t clipLeft, int32_t c
             emit(y, std::span<const Span>(rowSpans_.data(), rowSpans_.size()));
 }
 
+// Many straight edges stepped together, one row at a time, for painters that
+// fill hundreds of small shapes per picture (the gradient's triangles and
+// quadrilaterals). Each edge's crossing is the one PolygonRasteriser uses, so a
+// shape filled from these crossings covers exactly the pixels the rasteriser
+// gives it. The state is kept in plain 32-bit arrays that the compiler
+// vectorises; start() refuses rows and coordinates that could overflow them.
+class EdgeBank {
+  public:
+    void clear();
+    // The edge from a to b; returns its number. It crosses the rows
+    // min(a.y, b.y) <= y < max(a.y, b.y) (none when horizontal).
+    int add(Point a, Point b);
+    size_t size() const { return top_.size(); }
+
+    // Positions every edge at row y0, ready for rows y0 .. y1 - 1. False when some
+    // edge's arithmetic over those rows would not fit in 32 bits.
+    bool start(int32_t y0, int32_t y1);
+    // Moves every edge on to the next row.
+    void step();
+
+    bool crosses(int edge, int32_t y) const {
+        return top_[size_t(edge)] <= y && y < bottom_[size_t(edge)];
+    }
+    // The first pixel right of the edge in the current row.
+    int32_t crossing(int edge) const {
+        return quotient_[size_t(edge)] + (remainder_[size_t(edge)] > 0 ? 1 : 0);
+    }
+
+  private:
+    std::vector<int32_t> top_, bottom_;
+    std::vector<int64_t> x0_, y0_, dx_, dy_;  // upper end point and direction (dy >= 0)
+    std::vector<int32_t> quotient_, remainder_, denominator_, stepQuotient_, stepRemainder_;
+};
+
 }  // namespace glimmora

@@ -234,6 +234,7 @@ void GradientPainter::paintMirrored(bool columns) {
 // edge rightwards and the bottom edge leftwards. The triangles tile the area, so
 // they are painted as they come.
 void GradientPainter::paintWedges() {
+    if (paintWedgesFromBank()) return;
     const int32_t w = work_.width(), h = work_.height();
     const Point c{w / 2, h / 2};
     for (int32_t i = 0; i <= 255; ++i) {
@@ -261,6 +262,7 @@ void GradientPainter::paintWedges() {
 // so each lies inside the one before. Their spans are worked out a band of rows
 // at a time and painted innermost first.
 void GradientPainter::paintQuadrilaterals() {
+    if (paintQuadrilateralsFromBank()) return;
     const int32_t w = work_.width(), h = work_.height();
     constexpr int32_t n = 256;
     colours_.resize(n);
@@ -284,6 +286,74 @@ void GradientPainter::paintQuadrilaterals() {
                 return band_[size_t(i) * kBandRows + size_t(y - y0)];
             });
     }
+}
+
+// The wedges again, all 1024 triangles scanned together row by row: a triangle
+// crosses each of its rows on its long edge and on one of its two short edges,
+// so its span is found without a general scan. Later triangles still paint over
+// earlier ones. False when the picture is too large for the edge bank.
+bool GradientPainter::paintWedgesFromBank() {
+    const int32_t w = work_.width(), h = work_.height();
+    const Point c{w / 2, h / 2};
+    edges_.clear();
+    triangles_.clear();
+    auto addTriangle = [&](Point a, Point b, Point d, Pixel colour) {
+        Point v[3] = {a, b, d};
+        std::sort(v, v + 3, [](const Point& l, const Point& r) { return l.y < r.y; });
+        triangles_.push_back({v[0].y, v[1].y, v[2].y, edges_.add(v[0], v[2]),
+                              edges_.add(v[0], v[1]), edges_.add(v[1], v[2]), colour});
+    };
+    for (int32_t i = 0; i <= 255; ++i) {
+        const Pixel colour = stepColour(i, 255);
+        const int32_t x1 = MulDiv(i, w, 255), x2 = MulDiv(i + 1, w, 255);
+        const int32_t y1 = MulDiv(i, h, 255), y2 = MulDiv(i + 1, h, 255);
+        addTriangle(c, {0, y1}, {0, y2}, colour);
+        addTriangle(c, {w, h - y1}, {w, h - y2}, colour);
+        addTriangle(c, {x1, 0}, {x2, 0}, colour);
+        addTriangle(c, {w - x1, h}, {w - x2, h}, colour);
+    }
+    if (!edges_.start(0, h)) return false;
+    for (int32_t y = 0; y < h; ++y, edges_.step()) {
+        Pixel* line = work_.row(y);
+        for (const Triangle& t : triangles_) {
+            if (y < t.top || y >= t.bottom) continue;
+            const int32_t a = edges_.crossing(t.longEdge);
+            const int32_t b = edges_.crossing(y < t.middle ? t.upperEdge : t.lowerEdge);
+            fillSpan(line, std::max(std::min(a, b), 0), std::min(std::max(a, b), w), t.colour);
+        }
+    }
+    return true;
+}
+
+// The quadrilaterals again, from an edge bank: quadrilateral i runs from (W, 0)
+// down to (0, H); its left side is the edge to (x, y) above row y and the edge
+// from there to (0, H) below, its right side the edge from (W - x, H - y) to
+// (W, 0) above row H - y and the edge from (0, H) to that corner below.
+bool GradientPainter::paintQuadrilateralsFromBank() {
+    const int32_t w = work_.width(), h = work_.height();
+    constexpr int32_t n = 256;
+    edges_.clear();
+    turnRows_.clear();
+    colours_.resize(n);
+    for (int32_t i = 0; i < n; ++i) {
+        colours_[size_t(i)] = stepColour(i, 255);
+        const int32_t x = MulDiv(i, w / 2, 255), y = MulDiv(i, h / 2, 255);
+        edges_.add({w, 0}, {x, y});          // 4 i: upper left
+        edges_.add({x, y}, {0, h});          // 4 i + 1: lower left
+        edges_.add({w - x, h - y}, {w, 0});  // 4 i + 2: upper right
+        edges_.add({0, h}, {w - x, h - y});  // 4 i + 3: lower right
+        turnRows_.push_back(y);
+        turnRows_.push_back(h - y);
+    }
+    if (!edges_.start(0, h)) return false;
+    for (int32_t y = 0; y < h; ++y, edges_.step())
+        paintRowOfSteps(work_.row(y), w, n, colours_.data(), [&](int32_t i) {
+            const int32_t left = edges_.crossing(4 * i + (y < turnRows_[size_t(2 * i)] ? 0 : 1));
+            const int32_t right =
+                edges_.crossing(4 * i + (y < turnRows_[size_t(2 * i + 1)] ? 2 : 3));
+            return Span{std::min(left, right), std::max(left, right)};
+        });
+    return true;
 }
 
 void PaintGradient(Bitmap32& canvas, int style, PackageColour colour1, PackageColour colour2,

@@ -52,7 +52,9 @@ class GradientPainter {
     void paintRectangles();
     void paintMirrored(bool columns);
     void paintWedges();
+    bool paintWedgesFromBank();
     void paintQuadrilaterals();
+    bool paintQuadrilateralsFromBank();
     Pixel stepColour(int32_t i, int32_t denominator) const;
 
     Bitmap32 work_;
@@ -62,6 +64,14 @@ class GradientPainter {
     std::vector<Rect> rectangles_;
     std::vector<Span> band_;  // per step, per row of a band of rows
     PolygonRasteriser polygon_;
+    EdgeBank edges_;
+    struct Triangle {
+        int32_t top, middle, bottom;  // rows of its vertices, top to bottom
+        int longEdge, upperEdge, lowerEdge;
+        Pixel colour;
+    };
+    std::vector<Triangle> triangles_;
+    std::vector<int32_t> turnRows_;  // per quadrilateral: where each side changes edge
 };
 
 // One-off painting with a painter of its own.
