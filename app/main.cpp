@@ -14,8 +14,12 @@
 #include "app/failure_message.h"
 #include "app/run_mode.h"
 #include "core/random.h"
+#include "platform/qt_picture_decoder.h"
 #include "settings/file_settings_store.h"
 #include "settings/saver_data.h"
+#include "slideshow/preview_picture.h"
+#include "ui/preview_window.h"
+#include "ui/saver_window.h"
 
 using namespace glimmora;
 
@@ -51,6 +55,27 @@ void printSummary(const StartupRequest& request, const SaverData& data) {
         data.settings.EffectSpeed, data.settings.Effect.size());
 }
 
+int runPreview(const StartupRequest& request, const std::string& packageFile) {
+    PictureDecoderRegistry decoders;
+    registerEngineDecoders(decoders);
+    registerQtPictureDecoders(decoders);
+    QImage picture;
+    try {
+        DecodedPicture decoded;
+        if (LoadPreviewPicture(packageFile, decoders, decoded)) {
+            const Bitmap32& b = decoded.bitmap;
+            picture = QImage(reinterpret_cast<const uchar*>(b.bits()), b.width(), b.height(),
+                             b.width() * 4, QImage::Format_ARGB32)
+                          .copy();
+        }
+    } catch (const std::exception&) {
+        // A preview picture that cannot be read leaves the preview black.
+    }
+    PreviewWindow window(std::move(picture));
+    window.showIn(request.parentWindow);
+    return QApplication::exec();
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -73,11 +98,7 @@ int main(int argc, char** argv) {
                                      QString::fromUtf8(notice));
         return 0;
     }
-    if (request.mode == RunMode::Preview) {
-        // The preview window comes with the running show; nothing is read here.
-        std::printf("preview run\n");
-        return 0;
-    }
+    if (request.mode == RunMode::Preview) return runPreview(request, packageFile);
 
     FileSettingsStore store;
     Random random(clockSeed());
@@ -91,6 +112,18 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (request.mode == RunMode::Presentation && !data.package.header.PresentationAllowed) return 0;
-    printSummary(request, data);
-    return 0;
+    if (request.mode == RunMode::Configuration) {
+        // The configuration panel comes with its own work; until then the run reports what it read.
+        printSummary(request, data);
+        return 0;
+    }
+
+    SaverWindow window(data, request.mode == RunMode::Presentation, packageFile);
+    std::string error;
+    if (!window.prepare(&error)) {
+        showPackageFailure(data.package.texts.SaverName(), error);
+        return 1;
+    }
+    window.start();
+    return application.exec();
 }
