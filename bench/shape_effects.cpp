@@ -1,37 +1,51 @@
 // Step times of effects 71-120, and the crossfade blend against a plain frame copy.
 //
 //   bench_shape_effects [--width W --height H --steps N --first E --last E]
+//   (N defaults to the step count of speed 10 for the width, as for effects 1-70)
 //   bench_shape_effects --blend [--width W --height H]
 //
-// Effects are played headless on the calling thread without frame pacing; a
-// step's time runs from the end of the previous step (or the start of the
-// effect) to the end of its own, so it holds the effect's work and the copy of
-// its rectangles onto the screen picture (a whole frame for the WorkPicture
-// effects). The final copy is not counted.
+// Effects are played on an off-screen picture on the calling thread without frame
+// pacing; a step's time runs from the end of the previous step (or the start of
+// the effect) to the end of its own. "work" is the effect's own part of it,
+// "+screen" adds the copies of its rectangles onto the screen picture (a whole
+// frame per step for the WorkPicture effects), which on the player are the
+// user-interface thread's. The final copy is not counted.
+//
+// Times are the calling thread's CPU time, not wall time: the machine these run
+// on is shared, and CPU time leaves out the time the thread waits for a core.
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <string>
 #include <vector>
 
 #include "core/bitmap_pool.h"
 #include "core/blend.h"
+#include "core/blit.h"
 #include "core/clock.h"
 #include "trans/effect_catalogue.h"
 #include "trans/fade_blend.h"
-#include "trans/headless_surface.h"
+#include "trans/surface.h"
 #include "trans/trans_thread.h"
 
 namespace {
 
 using namespace glimmora;
-using Clock = std::chrono::steady_clock;
+// The calling thread's CPU time.
+struct Clock {
+    using time_point = double;  // milliseconds
+    static time_point now() {
+        timespec ts{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+        return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) * 1e-6;
+    }
+};
 
 double msSince(Clock::time_point t) {
-    return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    return Clock::now() - t;
 }
 
 // A picture with detail everywhere, so no copy or blend sees uniform memory.
@@ -43,37 +57,71 @@ void paintPattern(Bitmap32& b, uint32_t seed) {
     }
 }
 
+// The headless screen, timing its copies: a step's time is split into the
+// effect's own work and the copies onto the screen (on the player, the screen's
+// side runs on the user-interface thread).
+class TimedSurface final : public Surface {
+  public:
+    explicit TimedSurface(Bitmap32& screen) : screen_(screen) {}
+    void draw(const Bitmap32& picture, const Rect& src, const Rect& dst) override {
+        const Clock::time_point t = Clock::now();
+        copyRect(screen_, dst, picture, src);
+        drawMs += msSince(t);
+    }
+    void grab(Bitmap32& into) override { copyRect(into, into.bounds(), screen_, into.bounds()); }
+    void stepPainted() override {
+        const Clock::time_point now = Clock::now();
+        whole.push_back(now - last);
+        work.push_back(now - last - drawMs);
+        drawMs = 0;
+        last = Clock::now();
+    }
+    void start() { last = Clock::now(); }
+
+    std::vector<double> whole, work;  // per step: with and without the screen copies
+
+  private:
+    Bitmap32& screen_;
+    Clock::time_point last = 0;
+    double drawMs = 0;
+};
+
 struct StepTimes {
     int steps = 0;
-    double mean = 0, max = 0, total = 0;
+    double workMean = 0, workP99 = 0, workMax = 0, wholeMean = 0, wholeMax = 0;
 };
+
+double percentile(std::vector<double> v, double p) {
+    if (v.empty()) return 0;
+    std::sort(v.begin(), v.end());
+    return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+double mean(const std::vector<double>& v) {
+    double sum = 0;
+    for (double x : v) sum += x;
+    return v.empty() ? 0 : sum / double(v.size());
+}
 
 StepTimes timeEffect(int effect, const Bitmap32& picture, Bitmap32& screen, int n,
                      BitmapPool& pool) {
-    HeadlessSurface surface(screen);
+    TimedSurface surface(screen);
     VirtualClock clock;  // frame delay 0: no waiting
     TransitionState state;
     state.TransSteps = n;
     state.TransNoFinalCopy = true;
-    std::vector<double> times;
-    times.reserve(4096);
+    surface.whole.reserve(8192);
+    surface.work.reserve(8192);
     TTransThread thread(effect, surface, picture, 0, state, clock, pool, 7);
-    Clock::time_point last = Clock::now();
-    const Clock::time_point start = last;
-    surface.onStep = [&](const Bitmap32&) {
-        const Clock::time_point now = Clock::now();
-        times.push_back(std::chrono::duration<double, std::milli>(now - last).count());
-        last = now;
-    };
+    surface.start();
     thread.Execute();
     StepTimes t;
-    t.total = msSince(start);
-    t.steps = int(times.size());
-    for (double v : times) {
-        t.max = std::max(t.max, v);
-        t.mean += v;
-    }
-    if (!times.empty()) t.mean /= double(times.size());
+    t.steps = int(surface.work.size());
+    t.workMean = mean(surface.work);
+    t.workP99 = percentile(surface.work, 0.99);
+    t.workMax = percentile(surface.work, 1.0);
+    t.wholeMean = mean(surface.whole);
+    t.wholeMax = percentile(surface.whole, 1.0);
     return t;
 }
 
@@ -150,19 +198,24 @@ int main(int argc, char** argv) {
         blendReport(w, h);
         return 0;
     }
-    if (n <= 0) n = std::max(1, StepsForSpeed(w, 4));  // the default speed
+    if (n <= 0) n = std::max(1, StepsForSpeed(w, 10));  // speed 10, as the table of 1-70
     Bitmap32 picture(w, h), oldPicture(w, h), screen(w, h);
     paintPattern(picture, 1);
     paintPattern(oldPicture, 99);
     BitmapPool pool;
     std::printf("%dx%d, N = %d, one thread\n", w, h, n);
-    std::printf("%-4s %-36s %6s %9s %9s %10s\n", "No.", "Name", "steps", "mean ms", "max ms",
-                "total ms");
+    std::printf("%-4s %-34s %6s | %8s %8s %8s | %8s %8s\n", "No.", "Name", "steps", "work", "work",
+                "work", "+screen", "+screen");
+    std::printf("%-4s %-34s %6s | %8s %8s %8s | %8s %8s\n", "", "", "", "mean ms", "p99 ms",
+                "max ms", "mean ms", "max ms");
+    // Warm-up: the pool's pictures are touched once, as in a running show.
+    timeEffect(115, picture, screen, 765 / 2, pool);
     for (int e = std::max(first, 1); e <= std::min(last, 120); ++e) {
         std::memcpy(screen.bits(), oldPicture.bits(), screen.pixelCount() * sizeof(Pixel));
         const StepTimes t = timeEffect(e, picture, screen, n, pool);
-        std::printf("%-4d %-36s %6d %9.3f %9.3f %10.1f\n", e, std::string(EffectName(e)).c_str(),
-                    t.steps, t.mean, t.max, t.total);
+        std::printf("%-4d %-34s %6d | %8.3f %8.3f %8.3f | %8.3f %8.3f\n", e,
+                    std::string(EffectName(e)).c_str(), t.steps, t.workMean, t.workP99, t.workMax,
+                    t.wholeMean, t.wholeMax);
         std::fflush(stdout);
     }
     return 0;
