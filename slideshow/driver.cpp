@@ -106,6 +106,11 @@ void SlideshowDriver::RestartTimer() {
     host_.DisplayExitBanner();
 }
 
+void SlideshowDriver::StartTimerAtOnce() {
+    timer_.setInterval(1);
+    timer_.setEnabled(true);
+}
+
 void SlideshowDriver::Suspend() {
     runFlags_.suspended = true;
     timer_.setEnabled(false);

@@ -21,7 +21,7 @@
 //     the run was asked to end meanwhile (TransAbort), finishes the run.
 //  4. Around the end-of-run confirmation the shutdown calls Suspend()/Resume().
 //  5. The end of a video item and the presentation actions start the held timer
-//     themselves: timer().setInterval(1); timer().setEnabled(true).
+//     with StartTimerAtOnce() (interval 1 ms, enabled).
 // LoadImage, the GIF animation, the end of the run and the exit banner are the
 // host's; the driver depends on no decoder, window or media player, so the
 // whole show runs under a VirtualClock with VirtualTimer in tests.
@@ -107,6 +107,9 @@ class SlideshowDriver {
     void Resume();
     // Advances CurrentIndex by the order mode (also used by the Back action).
     void ChooseNextCounter();
+    // Starts the held timer so that the next item comes at once (1 ms): the end
+    // of a video item and the presentation's Next, Back and Play do this.
+    void StartTimerAtOnce();
 
     ItemSequence& sequence() { return sequence_; }
     const ItemSequence& sequence() const { return sequence_; }

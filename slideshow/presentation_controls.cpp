@@ -67,14 +67,9 @@ void PresentationControls::skipRunningTransition() {
     clock_.sleep(kSkipWaitMilliseconds);
 }
 
-void PresentationControls::showNextItemAtOnce() {
-    driver_.timer().setInterval(1);
-    driver_.timer().setEnabled(true);
-}
-
 void PresentationControls::ActNextExecute() {
     skipRunningTransition();
-    showNextItemAtOnce();
+    driver_.StartTimerAtOnce();
 }
 
 void PresentationControls::ActBackExecute() {
@@ -85,13 +80,13 @@ void PresentationControls::ActBackExecute() {
     sequence.CurrentIndex = sequence.PreviousIndex;
     sequence.StepBack = true;
     driver_.ChooseNextCounter();
-    showNextItemAtOnce();
+    driver_.StartTimerAtOnce();
 }
 
 void PresentationControls::ActPlayExecute() {
     setPlaying(true);
     // While a transition runs, its end restarts the timer.
-    if (!transition_.TransBusy) showNextItemAtOnce();
+    if (!transition_.TransBusy) driver_.StartTimerAtOnce();
 }
 
 void PresentationControls::ActPauseExecute() {

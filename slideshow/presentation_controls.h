@@ -78,7 +78,6 @@ class PresentationControls {
     void setPlaying(bool playing);
     // Lets a running transition stop at its next step before the next item comes.
     void skipRunningTransition();
-    void showNextItemAtOnce();
 
     SlideshowDriver& driver_;
     TransitionState& transition_;

@@ -85,8 +85,7 @@ class ShowHarness : public SlideshowHost {
     // The end of a video clip as the media player reports it.
     void endVideo() {
         videoPlaying = false;
-        slideTimer.setInterval(1);
-        slideTimer.setEnabled(true);
+        driver.StartTimerAtOnce();
     }
 
     std::vector<int32_t> shownIndices() const {
