@@ -20,6 +20,8 @@
 //     handler). It re-enables the timer and restarts the GIF animation, or, when
 //     the run was asked to end meanwhile (TransAbort), finishes the run.
 //  4. Around the end-of-run confirmation the shutdown calls Suspend()/Resume().
+//     The host's FinishScreenSaver and DisplayExitBanner go to the
+//     ShutdownSequencer (exit/shutdown.h) of the same run.
 //  5. The end of a video item and the presentation actions start the held timer
 //     with StartTimerAtOnce() (interval 1 ms, enabled).
 // LoadImage, the GIF animation, the end of the run and the exit banner are the
