@@ -195,6 +195,12 @@ class EdgeBank {
     int32_t crossing(int edge) const {
         return quotient_[size_t(edge)] + (remainder_[size_t(edge)] > 0 ? 1 : 0);
     }
+    // The crossings of edges first .. first + count - 1, into out.
+    void crossings(int first, int count, int32_t* out) const {
+        const int32_t* __restrict quotient = quotient_.data() + first;
+        const int32_t* __restrict remainder = remainder_.data() + first;
+        for (int i = 0; i < count; ++i) out[i] = quotient[i] + (remainder[i] > 0 ? 1 : 0);
+    }
 
   private:
     std::vector<int32_t> top_, bottom_;

@@ -328,31 +328,52 @@ bool GradientPainter::paintWedgesFromBank() {
 // The quadrilaterals again, from an edge bank: quadrilateral i runs from (W, 0)
 // down to (0, H); its left side is the edge to (x, y) above row y and the edge
 // from there to (0, H) below, its right side the edge from (W - x, H - y) to
-// (W, 0) above row H - y and the edge from (0, H) to that corner below.
+// (W, 0) above row H - y and the edge from (0, H) to that corner below. The
+// edges of one kind sit together in the bank, so a row's 256 left and 256 right
+// ends are worked out in a few vector loops before the row is painted.
 bool GradientPainter::paintQuadrilateralsFromBank() {
     const int32_t w = work_.width(), h = work_.height();
     constexpr int32_t n = 256;
     edges_.clear();
-    turnRows_.clear();
+    turnRows_.resize(2 * n);
     colours_.resize(n);
+    int32_t* leftTurn = turnRows_.data();
+    int32_t* rightTurn = turnRows_.data() + n;
     for (int32_t i = 0; i < n; ++i) {
         colours_[size_t(i)] = stepColour(i, 255);
+        const int32_t y = MulDiv(i, h / 2, 255);
+        leftTurn[i] = y;
+        rightTurn[i] = h - y;
+    }
+    for (int32_t i = 0; i < n; ++i) {  // 0 .. n - 1: upper left
         const int32_t x = MulDiv(i, w / 2, 255), y = MulDiv(i, h / 2, 255);
-        edges_.add({w, 0}, {x, y});          // 4 i: upper left
-        edges_.add({x, y}, {0, h});          // 4 i + 1: lower left
-        edges_.add({w - x, h - y}, {w, 0});  // 4 i + 2: upper right
-        edges_.add({0, h}, {w - x, h - y});  // 4 i + 3: lower right
-        turnRows_.push_back(y);
-        turnRows_.push_back(h - y);
+        edges_.add({w, 0}, {x, y});
+    }
+    for (int32_t i = 0; i < n; ++i) {  // n .. 2n - 1: lower left
+        const int32_t x = MulDiv(i, w / 2, 255), y = MulDiv(i, h / 2, 255);
+        edges_.add({x, y}, {0, h});
+    }
+    for (int32_t i = 0; i < n; ++i) {  // 2n .. 3n - 1: upper right
+        const int32_t x = MulDiv(i, w / 2, 255), y = MulDiv(i, h / 2, 255);
+        edges_.add({w - x, h - y}, {w, 0});
+    }
+    for (int32_t i = 0; i < n; ++i) {  // 3n .. 4n - 1: lower right
+        const int32_t x = MulDiv(i, w / 2, 255), y = MulDiv(i, h / 2, 255);
+        edges_.add({0, h}, {w - x, h - y});
     }
     if (!edges_.start(0, h)) return false;
-    for (int32_t y = 0; y < h; ++y, edges_.step())
-        paintRowOfSteps(work_.row(y), w, n, colours_.data(), [&](int32_t i) {
-            const int32_t left = edges_.crossing(4 * i + (y < turnRows_[size_t(2 * i)] ? 0 : 1));
-            const int32_t right =
-                edges_.crossing(4 * i + (y < turnRows_[size_t(2 * i + 1)] ? 2 : 3));
-            return Span{std::min(left, right), std::max(left, right)};
-        });
+    int32_t ends[4 * n];
+    band_.resize(n);
+    Span* spans = band_.data();
+    for (int32_t y = 0; y < h; ++y, edges_.step()) {
+        edges_.crossings(0, 4 * n, ends);
+        for (int32_t i = 0; i < n; ++i) {
+            const int32_t left = y < leftTurn[i] ? ends[i] : ends[n + i];
+            const int32_t right = y < rightTurn[i] ? ends[2 * n + i] : ends[3 * n + i];
+            spans[i] = {std::min(left, right), std::max(left, right)};
+        }
+        paintRowOfSteps(work_.row(y), w, n, colours_.data(), [&](int32_t i) { return spans[i]; });
+    }
     return true;
 }
 
