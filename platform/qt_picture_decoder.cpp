@@ -4,14 +4,17 @@
 #include <QImage>
 #include <QImageReader>
 
+#include <cstdlib>
 #include <cstring>
 
 #include "slideshow/decode_limits.h"
+#include "slideshow/png_check.h"
 
 namespace glimmora {
 
 void QtPictureDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
                               DecodedPicture& out) const {
+    if (format_ == "png" && !PngChunksFitInFile(data)) throw DecodeError("png: damaged file");
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
     QBuffer buffer;
@@ -26,10 +29,10 @@ void QtPictureDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
     // near 8000 for 1-bit pictures, a blank fax page near 50000): a header that
     // claims more describes pixels the file does not hold.
     constexpr int64_t kMaxPixelsPerByte = 65536;
+    // Top-down BMPs report a negative height.
     const QSize size = reader.size();
-    if (size.isValid() &&
-        (int64_t(size.width()) * size.height() > kMaxDecodedPixels ||
-         int64_t(size.width()) * size.height() > int64_t(data.size()) * kMaxPixelsPerByte))
+    const int64_t pixels = std::abs(int64_t(size.width())) * std::abs(int64_t(size.height()));
+    if (pixels > kMaxDecodedPixels || pixels > int64_t(data.size()) * kMaxPixelsPerByte)
         throw DecodeError("unsupported picture size");
     QImage image = reader.read();
     if (image.isNull())

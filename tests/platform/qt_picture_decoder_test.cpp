@@ -104,6 +104,13 @@ TEST(QtPictureDecoder, RunLengthCompressedBitmap) {
     EXPECT_EQ(picture.bitmap.pixel(2, 1), blue);
 }
 
+// The PNG with a text chunk before its end chunk that claims 2 GiB of data.
+std::vector<uint8_t> withHugeChunk(std::vector<uint8_t> png) {
+    const uint8_t chunk[] = {0x7F, 0xFF, 0xFF, 0xFF, 't', 'E', 'X', 't', 'a', 0, 'b'};
+    png.insert(png.end() - 12, std::begin(chunk), std::end(chunk));
+    return png;
+}
+
 TEST(QtPictureDecoder, DamagedFilesAndMetafilesAreDecodeErrors) {
     const PictureDecoderRegistry registry = qtRegistry();
     const auto png = saved(coordinateImage(30, 20, true), "png");
@@ -116,6 +123,7 @@ TEST(QtPictureDecoder, DamagedFilesAndMetafilesAreDecodeErrors) {
     const Case cases[] = {
         {".png", {}},
         {".png", {png.begin(), png.begin() + 30}},
+        {".png", withHugeChunk(png)},
         {".bmp", {bmp.begin(), bmp.begin() + 20}},
         {".bmp", png},  // the extension decides the decoder
         {".tif", {tiff.begin(), tiff.begin() + 12}},
