@@ -18,6 +18,7 @@ namespace {
 struct EllipseGeometry {
     int32_t W, H, cx, cy, cw, ch;
     double N;
+    const Region& whole;  // (0, 0, W, H), built once
 };
 
 // Corner ellipse size of the second phase of the edge members: shrinks from the
@@ -32,7 +33,7 @@ int32_t closingCorner(int32_t extent, int32_t i, double N) {
 // Builds step i of the member into region; false when the step has no region.
 // done is set once the member has run its course (that step is still painted).
 bool buildEllipseStep(int member, const EllipseGeometry& g, int32_t i, Region& region, bool& done) {
-    const auto [W, H, cx, cy, cw, ch, N] = g;
+    const auto& [W, H, cx, cy, cw, ch, N, wholeRegion] = g;
     const Rect whole{0, 0, W, H};
     switch (member) {
         case 1:
@@ -45,7 +46,7 @@ bool buildEllipseStep(int member, const EllipseGeometry& g, int32_t i, Region& r
             done = i > N / 1.5;
             const int32_t l = Round(N / 1.5 - i);
             region.setRoundRect({cx - l * cw, cy - l * ch, cx + l * cw, cy + l * ch}, W, H);
-            region.exclusiveOr(Region(whole));
+            region.exclusiveOr(wholeRegion);
             return true;
         }
         case 3:
@@ -91,7 +92,8 @@ bool buildEllipseStep(int member, const EllipseGeometry& g, int32_t i, Region& r
 
 void DoEllipse(TTransThread& t, int member) {
     const double N = t.Steps();
-    const EllipseGeometry g{t.W, t.H, t.W / 2, t.H / 2, Ceil(t.W / N), Ceil(t.H / N), N};
+    const Region whole(Rect{0, 0, t.W, t.H});
+    const EllipseGeometry g{t.W, t.H, t.W / 2, t.H / 2, Ceil(t.W / N), Ceil(t.H / N), N, whole};
     ShapeReveal reveal(t);
     Region region;
     bool done = false;
