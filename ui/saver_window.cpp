@@ -167,6 +167,12 @@ void SaverWindow::changeEvent(QEvent* event) {
 void SaverWindow::closeEvent(QCloseEvent* event) {
     removeExitFilter();
     shutdown_->FormClose();
+    // Closed while a transition played: its end shows the exit banner, so the
+    // program waits for that end before the window (and the loop) goes away.
+    if (shutdown_->exitBannerPending()) {
+        show_->runner().WaitUntilIdle();
+        shutdown_->DisplayExitBanner();
+    }
     event->accept();
 }
 
