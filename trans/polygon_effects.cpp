@@ -26,18 +26,13 @@ int32_t baseOf(Base b, int32_t centre, int32_t far) {
     return b == Base::Zero ? 0 : b == Base::Centre ? centre : far;
 }
 
-class TriangleUnion {
+// The triangles of one step, with corners worked out from the member's data.
+class StepShape {
   public:
-    TriangleUnion(Region& acc, Region& scratch) : acc_(acc), scratch_(scratch) { acc_.clear(); }
+    explicit StepShape(TriangleUnion& acc) : acc_(acc) { acc_.clear(); }
 
     void add(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3, int32_t y3) {
-        if (first_) {
-            MakeTriangleRgn(acc_, x1, y1, x2, y2, x3, y3);
-            first_ = false;
-            return;
-        }
-        MakeTriangleRgn(scratch_, x1, y1, x2, y2, x3, y3);
-        AddRgn(acc_, scratch_);
+        AddRgn(acc_, MakeTriangleRgn(x1, y1, x2, y2, x3, y3));
     }
 
     void add(const TriangleSpec& spec, const PolygonStep& s, int32_t X, int32_t Y) {
@@ -50,15 +45,13 @@ class TriangleUnion {
     }
 
   private:
-    Region& acc_;
-    Region& scratch_;
-    bool first_ = true;
+    TriangleUnion& acc_;
 };
 
 // Member 9: a wedge from the centre to two points a quarter turn apart, turning
 // by one radian per step and growing; both points are centred on cx in both
 // coordinates, the horizontal offset scaled by H and the vertical one by W.
-void chaosStar(const PolygonStep& s, TriangleUnion& shape) {
+void chaosStar(const PolygonStep& s, StepShape& shape) {
     const int32_t cx = s.W / 2, cy = s.H / 2;
     const double i = s.i;
     const double rx = double(s.H) * s.i / s.N, ry = double(s.W) * s.i / s.N;
@@ -70,7 +63,7 @@ void chaosStar(const PolygonStep& s, TriangleUnion& shape) {
 // Member 11: corner triangles on a 7×7 grid, growing twice as fast as the other
 // members; the step past the halfway mark is drawn at the size of step N + 1 and
 // is the last. Returns the step index the loop goes on from.
-int32_t triangles(PolygonStep s, TriangleUnion& shape) {
+int32_t triangles(PolygonStep s, StepShape& shape) {
     const int32_t c = CeilDiv(s.N, 2);
     if (c < s.i) s.i = s.N + 1;
     const int32_t a = CeilDiv(int64_t(s.H) * s.i, 3 * int64_t(c));
@@ -85,7 +78,7 @@ int32_t triangles(PolygonStep s, TriangleUnion& shape) {
 }
 
 // Builds step s of member m; returns the step index the loop goes on from.
-int32_t buildPolygonStep(const PolygonMember& m, const PolygonStep& s, TriangleUnion& shape) {
+int32_t buildPolygonStep(const PolygonMember& m, const PolygonStep& s, StepShape& shape) {
     const int64_t W = s.W, H = s.H, N = s.N, i = s.i;
     switch (m.kind) {
         case PolygonKind::Growing: {
@@ -131,11 +124,13 @@ void DoPolygon(TTransThread& t, int member) {
     const PolygonMember& m = kPolygonMembers[size_t(member - 1)];
     const int32_t N = t.Steps();
     ShapeReveal reveal(t);
-    Region region, triangle;
+    TriangleUnion stepTriangles;
+    Region region;
     for (int32_t i = 0; N >= i && !t.StopRequested(); ++i) {
         t.BeginStep();
-        TriangleUnion shape(region, triangle);
+        StepShape shape(stepTriangles);
         i = buildPolygonStep(m, {t.W, t.H, N, i}, shape);
+        stepTriangles.build(region);
         reveal.paint(&region);
         t.EndStepAndWait();
     }

@@ -20,10 +20,30 @@ void ShapeReveal::paint(const Region* region) {
     t_.DrawWork();
 }
 
-void MakeTriangleRgn(Region& into, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
-                     int32_t y3) {
-    const Point outline[] = {{x1, y1}, {x2, y2}, {x3, y3}, {x1, y1}};
-    into.setPolygon(outline);
+void TriangleUnion::build(Region& region) {
+    outline_.clear();
+    for (const Triangle& t : triangles_) {
+        const int64_t turn =
+            int64_t(t.b.x - t.a.x) * (t.c.y - t.a.y) - int64_t(t.b.y - t.a.y) * (t.c.x - t.a.x);
+        if (turn == 0) continue;  // no area
+        outline_.push_back(t.a);
+        if (turn > 0) {
+            outline_.push_back(t.b);
+            outline_.push_back(t.c);
+        } else {
+            outline_.push_back(t.c);
+            outline_.push_back(t.b);
+        }
+        outline_.push_back(t.a);
+    }
+    // Back along the chain of first corners, so the links between the triangles
+    // are walked once each way; closing the outline ends the way back.
+    const size_t count = outline_.size() / 4;
+    for (size_t k = count; k-- > 1;) outline_.push_back(outline_[(k - 1) * 4]);
+    if (outline_.empty())
+        region.clear();
+    else
+        region.setPolygon(outline_);
 }
 
 }  // namespace glimmora

@@ -4,6 +4,8 @@
 // step's region, and the whole WorkPicture is shown. What a region has revealed
 // once stays revealed.
 
+#include <vector>
+
 #include "core/region.h"
 
 namespace glimmora {
@@ -27,13 +29,33 @@ class ShapeReveal {
     Region fresh_;
 };
 
-// MakeTriangleRgn: the triangle (x1,y1) (x2,y2) (x3,y3), winding rule.
-void MakeTriangleRgn(Region& into, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
-                     int32_t y3);
+// A triangle of a polygon reveal.
+struct Triangle {
+    Point a, b, c;
+};
 
-// AddRgn: acc := acc OR r (r is kept for reuse as scratch).
-inline void AddRgn(Region& acc, const Region& r) {
-    acc.unite(r);
+// MakeTriangleRgn: the triangle (x1,y1) (x2,y2) (x3,y3).
+inline Triangle MakeTriangleRgn(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t x3,
+                                int32_t y3) {
+    return {{x1, y1}, {x2, y2}, {x3, y3}};
 }
+
+// A union of triangles built as one outline filled by the winding rule, so the
+// whole union is scanned once instead of being merged triangle by triangle:
+// every triangle is put in with the same turning sense, so where triangles
+// overlap the winding number only grows, and they are chained by a path that is
+// walked out and back again, whose two passes cancel.
+class TriangleUnion {
+  public:
+    void clear() { triangles_.clear(); }
+    // AddRgn: acc := acc OR the triangle.
+    friend void AddRgn(TriangleUnion& acc, const Triangle& t) { acc.triangles_.push_back(t); }
+    // region := the union (empty when there are no triangles).
+    void build(Region& region);
+
+  private:
+    std::vector<Triangle> triangles_;
+    std::vector<Point> outline_;
+};
 
 }  // namespace glimmora

@@ -4,11 +4,11 @@
 
 #include <array>
 
-#include "core/blit.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
 #include "trans/trans_thread.h"
 #include "trans/zoom_rects.h"
+#include "trans/zoom_stretch.h"
 
 namespace glimmora {
 
@@ -118,13 +118,14 @@ void DoZoom(TTransThread& t, int member) {
                               halfOf(z.srcBottom, H), t.NewPicture());
     }
     Bitmap32& work = t.WorkPicture();
+    NearestStretch stretch;
     for (;;) {
         t.BeginStep();
         bool more = false;
         for (int k = 0; k < m.count; ++k) {
             TZoom& zoom = zooms[size_t(k)];
             more = zoom.Step() || more;
-            copyRect(work, zoom.DestRect, t.NewPicture(), zoom.SrcRect);
+            stretch.draw(work, zoom.DestRect, t.NewPicture(), zoom.SrcRect);
             t.SrcRect = t.DstRect = zoom.DestRect;
             t.DrawWork();
         }

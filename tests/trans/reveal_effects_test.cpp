@@ -6,6 +6,7 @@
 
 #include "tests/trans/effect_pictures.h"
 #include "tests/trans/recording_surface.h"
+#include "trans/zoom_stretch.h"
 
 namespace glimmora::test {
 namespace {
@@ -234,6 +235,23 @@ TEST(Zoom, Member10HalvesEachShowTheirOwnHalfSqueezed) {
     EXPECT_EQ(first.pixel(4, 0), codedPixel(kNewTag, 16, 0));
     EXPECT_EQ(first.pixel(35, 0), codedPixel(kNewTag, 20, 0));
     EXPECT_EQ(first.pixel(20, 0), codedPixel(kOldTag, 20, 0));
+}
+
+// The zooms' stretch gives copyRect's pixels, also where the target is cut off.
+TEST(Zoom, StretchMatchesThePlainRectangleCopy) {
+    const Bitmap32 src = codedPicture(kNewTag, 61, 47);
+    Random random(3);
+    NearestStretch stretch;
+    for (int k = 0; k < 300; ++k) {
+        const int l = random.next(61), t = random.next(47);
+        const Rect srcRect{l, t, l + 1 + random.next(61 - l), t + 1 + random.next(47 - t)};
+        const int dl = random.next(80) - 10, dt = random.next(60) - 10;
+        const Rect dstRect{dl, dt, dl + 1 + random.next(70), dt + 1 + random.next(60)};
+        Bitmap32 expected = codedPicture(kOldTag, 64, 50), actual = expected;
+        copyRect(expected, dstRect, src, srcRect);
+        stretch.draw(actual, dstRect, src, srcRect);
+        ASSERT_EQ(compareScreens(actual, expected), "") << k;
+    }
 }
 
 }  // namespace
