@@ -2,9 +2,12 @@
 // wedges, propeller blades, clock hands, a spinning star, diamonds. The members
 // are the data of trans/polygon_members.h.
 
+#include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <numbers>
 
+#include "core/blit.h"
 #include "core/region.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
@@ -60,22 +63,67 @@ void chaosStar(const PolygonStep& s, StepShape& shape) {
               Round(std::cos(turn) * rx) + cx, Round(std::sin(turn) * ry) + cx);
 }
 
-// Member 11: corner triangles on a 7×7 grid, growing twice as fast as the other
-// members; the step past the halfway mark is drawn at the size of step N + 1 and
-// is the last. Returns the step index the loop goes on from.
-int32_t triangles(PolygonStep s, StepShape& shape) {
-    const int32_t c = CeilDiv(s.N, 2);
-    if (c < s.i) s.i = s.N + 1;
-    const int32_t a = CeilDiv(int64_t(s.H) * s.i, 3 * int64_t(c));
-    const int32_t b = CeilDiv(int64_t(s.W) * s.i, 3 * int64_t(c));
-    shape.add(0, 0, 0, a, b, 0);
-    for (int32_t j = 0; j <= 6; ++j)
-        for (int32_t k = 0; k <= 6; ++k) {
-            const int32_t x = s.W * j / 6, y = s.H * k / 6;
-            shape.add(x, y, x, y + a, x + b, y);
+// Member 11: corner triangles (x, y) (x, y + a) (x + b, y) at the 7×7 grid points
+// x = W·j div 6, y = H·k div 6, growing twice as fast as the other members; the
+// step past the halfway mark is drawn at the size of step N + 1 and is the last.
+//
+// Painted row by row instead of through a region of 49 triangles: in a row,
+// the triangles of one column j all start at x, and the one of the nearest grid
+// row above is the widest (a triangle narrows downwards), so the row is covered
+// by [x, x + width) for each j. The triangles only grow, so each step copies
+// just the part of that width that the previous step did not reach.
+class TriangleGrid {
+  public:
+    explicit TriangleGrid(TTransThread& t) : t_(t) {
+        const Rect whole{0, 0, t.W, t.H};
+        copyRect(t.WorkPicture(), whole, t.OldPicture(), whole);
+    }
+
+    // Step i; returns the step index the loop goes on from.
+    int32_t step(int32_t i, int32_t N) {
+        const int32_t c = CeilDiv(N, 2);
+        if (c < i) i = N + 1;
+        const int32_t a = CeilDiv(int64_t(t_.H) * i, 3 * int64_t(c));
+        const int32_t b = CeilDiv(int64_t(t_.W) * i, 3 * int64_t(c));
+        paint(a, b);
+        a_ = a;
+        b_ = b;
+        t_.SrcRect = t_.DstRect = Rect{0, 0, t_.W, t_.H};
+        t_.DrawWork();
+        return i;
+    }
+
+  private:
+    // Pixels of row r (0 = the top row) of the triangle with legs a down and b
+    // across: the centres left of the long side, which belongs to the outside.
+    static int32_t widthAt(int64_t a, int64_t b, int64_t r) {
+        if (r >= a || a <= 0 || b <= 0) return 0;
+        const int64_t inside = b * (2 * a - 2 * r - 1) - a;
+        return inside > 0 ? CeilDiv(inside, 2 * a) : 0;
+    }
+
+    void paint(int32_t a, int32_t b) {
+        const int32_t W = t_.W, H = t_.H;
+        Bitmap32& work = t_.WorkPicture();
+        const Bitmap32& picture = t_.NewPicture();
+        int32_t k = 0;
+        for (int32_t y = 0; y < H; ++y) {
+            while (k < 6 && int64_t(H) * (k + 1) / 6 <= y) ++k;
+            const int32_t r = y - int32_t(int64_t(H) * k / 6);
+            const int32_t from = widthAt(a_, b_, r), to = widthAt(a, b, r);
+            if (to <= from) continue;
+            for (int32_t j = 0; j < 6; ++j) {
+                const int32_t x = int32_t(int64_t(W) * j / 6);
+                const int32_t l = std::min(x + from, W), e = std::min(x + to, W);
+                if (l < e)
+                    std::memcpy(work.row(y) + l, picture.row(y) + l, size_t(e - l) * sizeof(Pixel));
+            }
         }
-    return s.i;
-}
+    }
+
+    TTransThread& t_;
+    int32_t a_ = 0, b_ = 0;  // the previous step's legs
+};
 
 // Builds step s of member m; returns the step index the loop goes on from.
 int32_t buildPolygonStep(const PolygonMember& m, const PolygonStep& s, StepShape& shape) {
@@ -112,7 +160,7 @@ int32_t buildPolygonStep(const PolygonMember& m, const PolygonStep& s, StepShape
             chaosStar(s, shape);
             return s.i;
         case PolygonKind::Triangles:
-            return triangles(s, shape);
+            break;  // painted by TriangleGrid
     }
     return s.i;
 }
@@ -123,6 +171,15 @@ void DoPolygon(TTransThread& t, int member) {
     if (member < 1 || member > int(kPolygonMembers.size())) return;
     const PolygonMember& m = kPolygonMembers[size_t(member - 1)];
     const int32_t N = t.Steps();
+    if (m.kind == PolygonKind::Triangles) {
+        TriangleGrid grid(t);
+        for (int32_t i = 0; N >= i && !t.StopRequested(); ++i) {
+            t.BeginStep();
+            i = grid.step(i, N);
+            t.EndStepAndWait();
+        }
+        return;
+    }
     ShapeReveal reveal(t);
     TriangleUnion stepTriangles;
     Region region;
