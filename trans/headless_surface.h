@@ -16,6 +16,7 @@ class HeadlessSurface final : public Surface {
     explicit HeadlessSurface(Bitmap32& screen) : screen_(screen) {}
 
     void draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) override;
+    void drawBatch(std::span<const RectCopy> copies) override { copyRects(screen_, copies); }
     void grab(Bitmap32& into) override;
     void stepPainted() override {
         if (onStep) onStep(screen_);

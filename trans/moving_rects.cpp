@@ -1,6 +1,7 @@
 #include "trans/moving_rects.h"
 
 #include <algorithm>
+#include <array>
 
 #include "trans/effect_math.h"
 #include "trans/trans_thread.h"
@@ -105,36 +106,39 @@ bool TFold::Step() {
     return Steps > 0;
 }
 
+// The stepping routines hand a step's copies to the surface in one batch, in the
+// order the objects are stepped, so the result is that of one draw per object.
 bool StepSlides(TTransThread& t, std::span<TSlide> slides, std::span<TFold> folds) {
+    std::array<RectCopy, kMaxSlides + kMaxSlideFolds> copies;
+    size_t count = 0;
     bool more = false;
     for (TSlide& slide : slides) {
         more = slide.Step() || more;
-        if (slide.SrcRect == Rect{}) continue;
-        t.SrcRect = slide.SrcRect;
-        t.DstRect = slide.DestRect;
-        if (slide.Picture == &t.OldPicture())
-            t.DrawOld();
-        else
-            t.DrawNew();
+        if (slide.SrcRect == Rect{} || count == copies.size()) continue;
+        const bool fromOld = slide.Picture == &t.OldPicture();
+        copies[count++] = {fromOld ? &t.OldPicture() : &t.NewPicture(), slide.SrcRect,
+                           slide.DestRect};
     }
     for (TFold& fold : folds) {
         more = fold.Step() || more;
-        if (fold.Rect1 == Rect{}) continue;
-        t.SrcRect = fold.Rect1;
-        t.DstRect = fold.Rect2;
-        t.DrawNew();
+        if (fold.Rect1 == Rect{} || count == copies.size()) continue;
+        copies[count++] = {&t.NewPicture(), fold.Rect1, fold.Rect2};
     }
+    t.DrawBatch({copies.data(), count});
     return more;
 }
 
 bool StepFolds(TTransThread& t, std::span<TFold> folds) {
+    std::array<RectCopy, kMaxFolds> copies;
+    size_t count = 0;
     bool more = false;
     for (TFold& fold : folds) {
         more = fold.Step() || more;
-        t.SrcRect = fold.Rect1;
-        t.DstRect = fold.Rect2;
-        t.DrawNew();
+        // An empty rectangle paints nothing.
+        if (fold.Rect1.isEmpty() || count == copies.size()) continue;
+        copies[count++] = {&t.NewPicture(), fold.Rect1, fold.Rect2};
     }
+    t.DrawBatch({copies.data(), count});
     return more;
 }
 

@@ -8,6 +8,7 @@
 // rectangles only when painted. An effect sets up an array of them from its
 // member table and calls StepSlides or StepFolds once per step.
 
+#include <cstddef>
 #include <cstdint>
 #include <span>
 
@@ -17,6 +18,11 @@
 namespace glimmora {
 
 class TTransThread;
+
+// The most objects an effect keeps: slides and folds of a slide effect, folds of a fold effect.
+inline constexpr size_t kMaxSlides = 40;
+inline constexpr size_t kMaxSlideFolds = 2;
+inline constexpr size_t kMaxFolds = 64;
 
 class TSlide {
   public:

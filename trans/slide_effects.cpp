@@ -49,8 +49,8 @@ class SlideSet {
     }
 
     TTransThread& t_;
-    std::array<TSlide, 40> slides_;
-    std::array<TFold, 2> folds_;
+    std::array<TSlide, kMaxSlides> slides_;
+    std::array<TFold, kMaxSlideFolds> folds_;
     size_t slideCount_ = 0;
     size_t foldCount_ = 0;
 

@@ -15,8 +15,10 @@
 // inline on a Bitmap32.
 
 #include <functional>
+#include <span>
 
 #include "core/bitmap32.h"
+#include "core/copy_batch.h"
 #include "core/rect.h"
 
 namespace glimmora {
@@ -32,6 +34,13 @@ class Surface {
     // done (the worker keeps using `picture` right after). Called on the
     // user-interface thread itself, it copies at once.
     virtual void draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) = 0;
+
+    // Several draws in one call (one trip to the user-interface thread), with the
+    // same result as `draw` for each in order: a later copy wins where they overlap.
+    // The moving-rectangle effects paint a whole step this way.
+    virtual void drawBatch(std::span<const RectCopy> copies) {
+        for (const RectCopy& c : copies) draw(*c.source, c.srcRect, c.dstRect);
+    }
 
     // Called on the user-interface thread when a transition starts: fills `into`
     // (already sized W x H) with what the target shows in (0, 0, W, H). Pixels that

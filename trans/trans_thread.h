@@ -45,6 +45,7 @@
 // ---------------------------------------------------------------------------
 
 #include <cstdint>
+#include <span>
 
 #include "core/bitmap32.h"
 #include "core/bitmap_pool.h"
@@ -90,6 +91,7 @@ class TTransThread {
     void DrawNew() { target_.draw(newPicture_, SrcRect, DstRect); }
     void DrawOld() { target_.draw(oldPicture_, SrcRect, DstRect); }
     void DrawWork() { target_.draw(workPicture_, SrcRect, DstRect); }
+    void DrawBatch(std::span<const RectCopy> copies) { target_.drawBatch(copies); }
 
     bool StopRequested() const { return state_.stopRequested(); }
     void BeginStep();

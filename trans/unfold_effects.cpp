@@ -28,7 +28,7 @@ class FoldSet {
 
   private:
     TTransThread& t_;
-    std::array<TFold, 64> folds_;
+    std::array<TFold, kMaxFolds> folds_;
     size_t count_ = 0;
 };
 
