@@ -14,20 +14,27 @@ work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 jpeg=$work/photo.jpg
 
-# A photo-like picture: smooth fractal shapes with fine grain, at quality 90.
+# A photo-like picture: smooth fractal shapes with fine grain, at quality 90 with
+# the chroma subsampling (4:2:0) of camera JPEGs.
 convert -size 1500x1000 -seed 7 plasma:fractal -resize '6000x4000!' \
-    -attenuate 0.4 +noise Gaussian -quality 90 "$jpeg"
+    -attenuate 0.3 +noise Gaussian -sampling-factor 4:2:0 -quality 90 "$jpeg"
+ls -l "$jpeg" | awk '{ printf "test JPEG: 6000x4000, %d bytes, %.2f bits per pixel\n", $5, $5 * 8 / 24e6 }'
 
-# Median wall time in milliseconds of a command run several times.
+# Median wall time and median CPU time (user + system, all threads) in
+# milliseconds of a command run several times. On a busy machine the CPU times
+# are the fairer comparison; both are printed.
 median_ms() {
     python3 - "$@" <<'PY'
-import subprocess, sys, time, statistics
-runs = []
-for _ in range(7):
+import os, resource, subprocess, sys, time, statistics
+walls, cpus = [], []
+for _ in range(5):
+    before = resource.getrusage(resource.RUSAGE_CHILDREN)
     start = time.perf_counter()
     subprocess.run(sys.argv[1:], check=True, stdout=subprocess.DEVNULL)
-    runs.append((time.perf_counter() - start) * 1000)
-print(f"{statistics.median(runs):.1f}")
+    walls.append((time.perf_counter() - start) * 1000)
+    after = resource.getrusage(resource.RUSAGE_CHILDREN)
+    cpus.append((after.ru_utime - before.ru_utime + after.ru_stime - before.ru_stime) * 1000)
+print(f"{statistics.median(walls):.1f}/{statistics.median(cpus):.1f}")
 PY
 }
 
@@ -42,21 +49,28 @@ GLIMMORA_BENCH_JPEG=$jpeg "$program" --benchmark_min_time=3 --benchmark_format=j
 python3 - "$work/ours.json" "$magick" "$magick1" "$magick4k" "$djpeg" "$djpeg1" <<'PY'
 import json, sys
 results = {b["name"]: b for b in json.load(open(sys.argv[1]))["benchmarks"]}
-magick, magick1, magick4k, djpeg, djpeg1 = map(float, sys.argv[2:])
+magick, magick1, magick4k, djpeg, djpeg1 = (tuple(map(float, a.split("/"))) for a in sys.argv[2:])
 hd = results["BM_DecodeComposeOnto1920x1080/real_time"]
 uhd = results["BM_DecodeComposeOnto3840x2160/real_time"]
-decode = results["BM_DecodeOnlyFor1920x1080/real_time"]["real_time"]
-print(f"ImageMagick decode + resize to 1920x1080: {magick:.1f} ms ({magick1:.1f} ms on one thread)")
-print(f"ImageMagick decode + resize to 3840x2160: {magick4k:.1f} ms")
-print(f"djpeg -scale 1/2: {djpeg:.1f} ms; djpeg at full size: {djpeg1:.1f} ms")
-print(f"ours, decode only (1/2 scale): {decode:.1f} ms")
-print(f"ours, decode + compose onto 1920x1080: {hd['real_time']:.1f} ms, "
-      f"fresh buffers in steady state: {int(hd['fresh_buffers'])}")
-print(f"ours, decode + compose onto 3840x2160: {uhd['real_time']:.1f} ms, "
-      f"fresh buffers in steady state: {int(uhd['fresh_buffers'])}")
-print(f"ratio ImageMagick / ours at 1920x1080: {magick / hd['real_time']:.1f}x "
-      f"(one thread: {magick1 / hd['real_time']:.1f}x)")
-print(f"ratio ImageMagick / ours at 3840x2160: {magick4k / uhd['real_time']:.1f}x")
-print(f"ratio ours (decode + compose) / djpeg -scale 1/2: {hd['real_time'] / djpeg:.2f}")
-print(f"ratio ours at 3840x2160 / djpeg at full size: {uhd['real_time'] / djpeg1:.2f}")
+decode = results["BM_DecodeOnlyFor1920x1080/real_time"]
+ours = lambda b: (b["real_time"], b["cpu_time"])
+def line(label, wall_cpu):
+    print(f"{label}: {wall_cpu[0]:.1f} ms wall, {wall_cpu[1]:.1f} ms CPU")
+def ratio(label, a, b):
+    print(f"{label}: {a[0] / b[0]:.2f} wall, {a[1] / b[1]:.2f} CPU")
+line("ImageMagick decode + resize to 1920x1080", magick)
+line("ImageMagick decode + resize to 1920x1080, one thread", magick1)
+line("ImageMagick decode + resize to 3840x2160", magick4k)
+line("djpeg -scale 1/2", djpeg)
+line("djpeg at full size", djpeg1)
+line("ours, decode only at 1/2", ours(decode))
+line("ours, decode + compose onto 1920x1080", ours(hd))
+line("ours, decode + compose onto 3840x2160", ours(uhd))
+print(f"fresh buffers in steady state: {int(hd['fresh_buffers'])} (1920x1080), "
+      f"{int(uhd['fresh_buffers'])} (3840x2160)")
+ratio("ImageMagick / ours at 1920x1080", magick, ours(hd))
+ratio("ImageMagick one thread / ours at 1920x1080", magick1, ours(hd))
+ratio("ImageMagick / ours at 3840x2160", magick4k, ours(uhd))
+ratio("ours decode + compose / djpeg -scale 1/2", ours(hd), djpeg)
+ratio("ours at 3840x2160 / djpeg at full size", ours(uhd), djpeg1)
 PY
