@@ -90,7 +90,13 @@ void Show::LoadImage(int32_t index, bool overDesktop) {
             if (!overDesktop && !composeItem(index, path, composition))
                 throw DecodeError("bad item");
         }
-        showComposition(composition, overDesktop ? nullptr : item);
+        Surface* target = &services_.surface;
+        if (item && !overDesktop) {
+            // With two monitors the pictures alternate, the primary one first.
+            displayAlternation_ = services_.secondSurface ? !displayAlternation_ : true;
+            if (!displayAlternation_) target = services_.secondSurface;
+        }
+        showComposition(composition, overDesktop ? nullptr : item, *target);
         if (!path.empty()) unlink(path.c_str());
         immediateShow_ = false;
     } catch (const std::exception&) {
@@ -130,9 +136,11 @@ bool Show::composeItem(int32_t index, const std::string& path, Bitmap32& composi
     return true;
 }
 
-void Show::showComposition(const Bitmap32& composition, const ItemRecord* item) {
+void Show::showComposition(const Bitmap32& composition, const ItemRecord* item, Surface& target) {
     if (immediateShow_) {
         services_.surface.draw(composition, composition.bounds(), composition.bounds());
+        if (services_.secondSurface)
+            services_.secondSurface->draw(composition, composition.bounds(), composition.bounds());
         return;
     }
     std::string_view effectSet = data_.settings.Effect;
@@ -143,7 +151,7 @@ void Show::showComposition(const Bitmap32& composition, const ItemRecord* item) 
     }
     const int32_t steps = StepsForSpeed(width_, speed);
     const int32_t effect = RandomEffect(effectSet, services_.random);
-    runner_.StartTransition(services_.surface, composition, effect, kFrameDelay, steps, false,
+    runner_.StartTransition(target, composition, effect, kFrameDelay, steps, false,
                             [this] { driver_->RestartTimer(); });
 }
 

@@ -41,6 +41,9 @@ struct ShowServices {
     const PictureDecoderRegistry& decoders;
     TextRenderer& text;
     DesktopCapture* desktop = nullptr;  // none: the gradient stands in for the desktop
+    // The second monitor's screen when the show uses two monitors: pictures then
+    // alternate between the two, the primary one first.
+    Surface* secondSurface = nullptr;
 };
 
 // What the end of a run and the user interface want to hear about.
@@ -86,7 +89,7 @@ class Show final : public SlideshowHost {
     // The picture path: decode, flags, mask, place and compose, logo and caption.
     // False when the item cannot be shown (nothing on screen changes then).
     bool composeItem(int32_t index, const std::string& path, Bitmap32& composition);
-    void showComposition(const Bitmap32& composition, const ItemRecord* item);
+    void showComposition(const Bitmap32& composition, const ItemRecord* item, Surface& target);
 
     SaverData& data_;
     RunFlags& runFlags_;
@@ -100,6 +103,7 @@ class Show final : public SlideshowHost {
     ShowObserver* observer_ = nullptr;
 
     bool immediateShow_ = true;
+    bool displayAlternation_ = false;  // set: the primary screen shows the next picture
     int32_t currentPictureIndex_ = -1;
     int32_t lastItemIndex_ = -1;
     DecodedPicture decoded_;  // reused: its buffer stays from one picture to the next

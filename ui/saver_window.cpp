@@ -49,7 +49,10 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
     const QString title = QString::fromLatin1(data.package.texts.SaverName().c_str());
     setWindowTitle(title);
     QGuiApplication::setApplicationDisplayName(title);
-    setStyleSheet(QStringLiteral("background: black"));
+    // Black behind the show; the rule names the window alone, so that the
+    // control strip and its buttons keep their own colours.
+    setObjectName(QStringLiteral("TSSWindow"));
+    setStyleSheet(QStringLiteral("#TSSWindow { background: black }"));
 
     registerEngineDecoders(decoders_);
     registerQtPictureDecoders(decoders_);
@@ -61,11 +64,26 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
     screen_->display().setSize(screen.width(), screen.height());
     screen_->display().fill(kOpaqueBlack);
     surface_ = std::make_unique<QtSurface>(*screen_);
+    // A second monitor shows every other picture, unless the user turned it off.
+    const QList<QScreen*> screens = QGuiApplication::screens();
+    runFlags_.dualMonitor = screens.size() > 1 && !data_.settings.DisableTwoMonitors;
+    if (runFlags_.dualMonitor) {
+        const QRect second = screens[1]->geometry();
+        secondWindow_ =
+            std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        secondWindow_->setGeometry(second);
+        auto* secondScreen = new ScreenWidget(secondWindow_.get());
+        secondScreen->setGeometry(0, 0, second.width(), second.height());
+        secondScreen->display().setSize(second.width(), second.height());
+        secondScreen->display().fill(kOpaqueBlack);
+        secondSurface_ = std::make_unique<QtSurface>(*secondScreen);
+    }
     slideTimer_ = std::make_unique<QtSlideTimer>([this] { show_->driver().TimerTimer(); });
-    show_ = std::make_unique<Show>(data_, runFlags_,
-                                   ShowServices{*surface_, ui_, clock_, random_, pool_,
-                                                *slideTimer_, decoders_, text_, &desktop_},
-                                   screen.width(), screen.height());
+    show_ =
+        std::make_unique<Show>(data_, runFlags_,
+                               ShowServices{*surface_, ui_, clock_, random_, pool_, *slideTimer_,
+                                            decoders_, text_, &desktop_, secondSurface_.get()},
+                               screen.width(), screen.height());
     show_->setObserver(this);
     exitFilter_ = std::make_unique<ExitFilter>(exitSettings(data_.settings), runFlags_,
                                                data_.package.header.WallpaperKeyAllowed != 0,
@@ -122,6 +140,7 @@ void SaverWindow::start() {
     // A full-screen run starts with the cursor hidden.
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     if (controls_) controls_->start();
+    if (secondWindow_) secondWindow_->show();
     showFullScreen();
     raise();
     activateWindow();
@@ -206,6 +225,7 @@ void SaverWindow::CloseMainWindow() {
 
 void SaverWindow::HideMainWindow() {
     removeExitFilter();
+    if (secondWindow_) secondWindow_->hide();
     hide();
 }
 

@@ -102,6 +102,9 @@ class SaverWindow final : public QWidget,
     QtDesktopCapture desktop_;
     ScreenWidget* screen_ = nullptr;
     std::unique_ptr<QtSurface> surface_;
+    // The second monitor's window, when the show uses two monitors.
+    std::unique_ptr<QWidget> secondWindow_;
+    std::unique_ptr<QtSurface> secondSurface_;
     std::unique_ptr<QtSlideTimer> slideTimer_;
     std::unique_ptr<QtSlideTimer> hideTimer_;
     std::unique_ptr<Show> show_;
