@@ -1,6 +1,7 @@
 #include "slideshow/picture_decoder.h"
 
 #include <cctype>
+#include <exception>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -49,6 +50,8 @@ void PictureDecoderRegistry::decode(std::string_view extension, std::span<const 
         throw;
     } catch (const std::bad_alloc&) {
         throw DecodeError("out of memory");
+    } catch (const std::exception& error) {
+        throw DecodeError(error.what());
     }
     if (out.bitmap.isEmpty() || out.naturalWidth <= 0 || out.naturalHeight <= 0)
         throw DecodeError("empty picture");
