@@ -38,11 +38,11 @@ class StepShape {
         AddRgn(acc_, MakeTriangleRgn(x1, y1, x2, y2, x3, y3));
     }
 
-    void add(const TriangleSpec& spec, const PolygonStep& s, int32_t X, int32_t Y) {
+    void add(const TriangleCorners& corners, const PolygonStep& s, int32_t X, int32_t Y) {
         int32_t x[3], y[3];
         for (int k = 0; k < 3; ++k) {
-            x[k] = baseOf(spec[k].bx, s.W / 2, s.W) + spec[k].sx * X;
-            y[k] = baseOf(spec[k].by, s.H / 2, s.H) + spec[k].sy * Y;
+            x[k] = baseOf(corners[k].bx, s.W / 2, s.W) + corners[k].sx * X;
+            y[k] = baseOf(corners[k].by, s.H / 2, s.H) + corners[k].sy * Y;
         }
         add(x[0], y[0], x[1], y[1], x[2], y[2]);
     }

@@ -19,7 +19,7 @@ struct TrianglePoint {
     int8_t sy;
 };
 
-using TriangleSpec = std::array<TrianglePoint, 3>;
+using TriangleCorners = std::array<TrianglePoint, 3>;
 
 enum class PolygonKind : int8_t {
     // Every triangle, united in order; X = Ceil(scale·W·i/N), Y = Ceil(scale·H·i/N).
@@ -43,7 +43,7 @@ struct PolygonMember {
     int8_t scale;           // Growing: 1 or 2
     bool firstEdgeIsWidth;  // QuarterClock: E = W (else H)
     int8_t triangleCount;
-    std::array<TriangleSpec, 4> triangles;
+    std::array<TriangleCorners, 4> triangles;
 };
 
 namespace polygon_points {

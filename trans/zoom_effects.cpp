@@ -50,7 +50,7 @@ namespace {
 // One zoom of a member: start rectangle, edge movements per step (in units of
 // W/N and H/N) and the part of the picture it shows, all given as fractions of
 // the picture so that the table holds numbers only.
-struct ZoomSpec {
+struct ZoomRow {
     // Start corner: x = W·xNum div xDen (+ W div 2 when xHalf), the same for y.
     int8_t xNum, xDen, yNum, yDen;
     bool xHalf, yHalf;
@@ -64,7 +64,7 @@ struct ZoomSpec {
 
 struct ZoomMember {
     int count;
-    std::array<ZoomSpec, 4> zooms;
+    std::array<ZoomRow, 4> zooms;
 };
 
 // Members 1..12 at index member − 1.
@@ -108,7 +108,7 @@ void DoZoom(TTransThread& t, int member) {
     const int32_t W = t.W, H = t.H, N = t.Steps();
     std::array<TZoom, 4> zooms;
     for (int k = 0; k < m.count; ++k) {
-        const ZoomSpec& z = m.zooms[size_t(k)];
+        const ZoomRow& z = m.zooms[size_t(k)];
         // Edge movements: (W/k)/N as in the table, e.g. −(W/2)/N, (W/N)/2, −(W/4)/N.
         const double ux = double(W) / z.kDen / N, uy = double(H) / z.kDen / N;
         zooms[size_t(k)].Init(W * z.xNum / z.xDen + (z.xHalf ? W / 2 : 0),
