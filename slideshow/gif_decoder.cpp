@@ -25,7 +25,7 @@ int readFromMemory(GifFileType* gif, GifByteType* buffer, int wanted) {
     auto* reader = static_cast<MemoryReader*>(gif->UserData);
     const size_t count =
         std::min(size_t(std::max(wanted, 0)), reader->data.size() - reader->position);
-    std::memcpy(buffer, reader->data.data() + reader->position, count);
+    if (count > 0) std::memcpy(buffer, reader->data.data() + reader->position, count);
     reader->position += count;
     return int(count);
 }
