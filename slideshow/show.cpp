@@ -6,14 +6,8 @@
 #include "package/extract.h"
 #include "package/temp_folder.h"
 #include "slideshow/backdrop_picture.h"
-#include "slideshow/caption.h"
-#include "slideshow/compose_picture.h"
-#include "slideshow/fit_rect.h"
-#include "slideshow/gif_key_out.h"
+#include "slideshow/compose_item.h"
 #include "slideshow/item_kind.h"
-#include "slideshow/mask.h"
-#include "slideshow/picture_bitmap.h"
-#include "slideshow/picture_flags.h"
 #include "trans/effect_catalogue.h"
 
 namespace glimmora {
@@ -107,32 +101,12 @@ void Show::LoadImage(int32_t index, bool overDesktop) {
 }
 
 bool Show::composeItem(int32_t index, const std::string& path, Bitmap32& composition) {
-    const ItemRecord& item = data_.package.items[size_t(index)];
-    const bool gif = ItemKindOf(item.Ext) == ItemKind::Gif;
-    const int mode = item.ItemStretch == -1 ? data_.settings.Stretch : item.ItemStretch;
-
-    services_.decoders.decodeFile(path, DecodeHintForMode(mode, width_, height_), decoded_);
-    Bitmap32& picture = decoded_.bitmap;
-    if (gif) {
-        if (decoded_.transparentIndex >= 0)
-            KeyOutPixel(picture, decoded_.transparentPixel, colourToPixel(backdrop_.colour1()));
-    } else {
-        FlattenOntoBlack(picture);
-    }
-    ApplyPictureFlags(picture, uint32_t(item.PictureFlags));
-
-    mask_.setSize(0, 0);
-    const bool hasMask = item.MaskIndex >= 0;
-    if (hasMask) LoadMask(data_.package, services_.decoders, item.MaskIndex, mask_);
-
-    // The place comes from the picture's natural size, whatever size it was decoded at.
-    const Rect rect = DestinationRect(mode, width_, height_, decoded_.naturalWidth,
-                                      decoded_.naturalHeight, services_.random);
-    ComposePicture(picture, composition, rect, !gif, hasMask ? &mask_ : nullptr);
+    const ComposeContext context{
+        data_.package, services_.decoders,  services_.text,        services_.random,
+        &logo_,        backdrop_.colour1(), data_.settings.Stretch};
+    composer_.compose(context, index, path, composition);
     currentPictureIndex_ = index;
     lastItemIndex_ = index;
-    logo_.draw(composition);
-    DrawItemCaption(data_.package.items, index, composition, services_.text);
     return true;
 }
 

@@ -19,6 +19,7 @@
 #include "core/random.h"
 #include "settings/saver_data.h"
 #include "slideshow/backdrop.h"
+#include "slideshow/compose_item.h"
 #include "slideshow/desktop_capture.h"
 #include "slideshow/driver.h"
 #include "slideshow/logo.h"
@@ -106,8 +107,7 @@ class Show final : public SlideshowHost {
     bool displayAlternation_ = false;  // set: the primary screen shows the next picture
     int32_t currentPictureIndex_ = -1;
     int32_t lastItemIndex_ = -1;
-    DecodedPicture decoded_;  // reused: its buffer stays from one picture to the next
-    Bitmap32 mask_;
+    ItemComposer composer_;  // keeps the picture and mask buffers from one item to the next
 };
 
 }  // namespace glimmora
