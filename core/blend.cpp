@@ -1,4 +1,5 @@
 #include "core/blend.h"
+#include "core/vector_clones.h"
 
 #include <algorithm>
 
@@ -7,8 +8,8 @@ namespace glimmora {
 // Both loops are written so that the compiler vectorises them; target_clones
 // builds an AVX2 version next to the baseline one and picks it at load time.
 
-__attribute__((target_clones("avx2", "default"))) void blendMasterAlphaRow(
-    Pixel* out, const Pixel* under, const Pixel* over, size_t count, uint32_t masterAlpha) {
+GLIMMORA_VECTOR_CLONES void blendMasterAlphaRow(Pixel* out, const Pixel* under, const Pixel* over,
+                                                size_t count, uint32_t masterAlpha) {
     const uint16_t overWeight = uint16_t(std::min<uint32_t>(masterAlpha, 255));
     const uint16_t underWeight = uint16_t(255 - overWeight);
     const auto* u = reinterpret_cast<const uint8_t*>(under);
@@ -32,9 +33,7 @@ void blendMasterAlpha(Bitmap32& out, const Bitmap32& under, const Bitmap32& over
         blendMasterAlphaRow(out.row(y), under.row(y), over.row(y), size_t(width), masterAlpha);
 }
 
-__attribute__((target_clones("avx2", "default"))) void blendPerPixelAlphaRow(Pixel* dst,
-                                                                             const Pixel* src,
-                                                                             size_t count) {
+GLIMMORA_VECTOR_CLONES void blendPerPixelAlphaRow(Pixel* dst, const Pixel* src, size_t count) {
     for (size_t i = 0; i < count; ++i) {
         const uint32_t s = src[i];
         const uint32_t d = dst[i];

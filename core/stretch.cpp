@@ -1,4 +1,5 @@
 #include "core/stretch.h"
+#include "core/vector_clones.h"
 
 #include <algorithm>
 #include <cstring>
@@ -21,9 +22,8 @@ int64_t sourcePosition(int64_t i, int64_t sourceSize, int64_t destinationSize) {
 }
 
 // Both rows interpolated byte by byte: out = (a * (256 - w) + b * w + 128) / 256.
-__attribute__((target_clones("avx2", "default"))) void lerpRows(Pixel* out, const Pixel* a,
-                                                                const Pixel* b, size_t count,
-                                                                uint32_t weight) {
+GLIMMORA_VECTOR_CLONES void lerpRows(Pixel* out, const Pixel* a, const Pixel* b, size_t count,
+                                     uint32_t weight) {
     const uint16_t wb = uint16_t(weight);
     const uint16_t wa = uint16_t(256 - weight);
     const auto* pa = reinterpret_cast<const uint8_t*>(a);

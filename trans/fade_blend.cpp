@@ -1,4 +1,5 @@
 #include "trans/fade_blend.h"
+#include "core/vector_clones.h"
 
 #include <algorithm>
 
@@ -22,24 +23,19 @@ inline Pixel mixPixelKeepAlpha(Pixel under, Pixel over, uint32_t a) {
 
 }  // namespace
 
-__attribute__((target_clones("avx2", "default"))) void blendRowKeepAlpha(Pixel* out,
-                                                                         const Pixel* under,
-                                                                         const Pixel* over,
-                                                                         size_t count, uint32_t a) {
+GLIMMORA_VECTOR_CLONES void blendRowKeepAlpha(Pixel* out, const Pixel* under, const Pixel* over,
+                                              size_t count, uint32_t a) {
     a = std::min<uint32_t>(a, 255);
     for (size_t i = 0; i < count; ++i) out[i] = mixPixelKeepAlpha(under[i], over[i], a);
 }
 
-__attribute__((target_clones("avx2", "default"))) void blendRowRamp(Pixel* out, const Pixel* under,
-                                                                    const Pixel* over,
-                                                                    const uint8_t* alpha,
-                                                                    size_t count) {
+GLIMMORA_VECTOR_CLONES void blendRowRamp(Pixel* out, const Pixel* under, const Pixel* over,
+                                         const uint8_t* alpha, size_t count) {
     for (size_t i = 0; i < count; ++i) out[i] = mixPixelKeepAlpha(under[i], over[i], alpha[i]);
 }
 
-__attribute__((target_clones("avx2", "default"))) void fadeFromBlackRow(Pixel* out,
-                                                                        const Pixel* src,
-                                                                        size_t count, uint32_t a) {
+GLIMMORA_VECTOR_CLONES void fadeFromBlackRow(Pixel* out, const Pixel* src, size_t count,
+                                             uint32_t a) {
     a = std::min<uint32_t>(a, 255);
     for (size_t i = 0; i < count; ++i) {
         const Pixel s = src[i];

@@ -1,4 +1,5 @@
 #include "trans/zoom_stretch.h"
+#include "core/vector_clones.h"
 
 #include <cstring>
 
@@ -8,9 +9,8 @@ namespace glimmora {
 
 namespace {
 
-__attribute__((target_clones("avx2", "default"))) void gatherRow(Pixel* to, const Pixel* from,
-                                                                 const int32_t* columns,
-                                                                 size_t count) {
+GLIMMORA_VECTOR_CLONES void gatherRow(Pixel* to, const Pixel* from, const int32_t* columns,
+                                      size_t count) {
     for (size_t i = 0; i < count; ++i) to[i] = from[columns[i]];
 }
 
