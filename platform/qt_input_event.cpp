@@ -25,6 +25,9 @@ std::optional<InputEvent> toInputEvent(const QEvent& event) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const auto& key = static_cast<const QKeyEvent&>(event);
+            // A held key repeats as further presses only: the releases X11 puts
+            // between the repeats are no key going up.
+            if (event.type() == QEvent::KeyRelease && key.isAutoRepeat()) return std::nullopt;
             // A key pressed with Alt held is a system key.
             const bool alt = key.modifiers().testFlag(Qt::AltModifier) || key.key() == Qt::Key_Alt;
             const bool press = event.type() == QEvent::KeyPress;

@@ -1,0 +1,571 @@
+// The real player on a private virtual X server: savers built with glimmora-pack
+// from solid-colour pictures (so one screen pixel tells which item is up),
+// driven with synthetic input (xdotool) and watched through screenshots (xwd).
+// Each run has its own runtime and configuration folders and a stub `xdg-open`
+// that writes the addresses it is asked to open into a log.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <QColor>
+#include <QImage>
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <thread>
+
+#include "tests/support/child_process.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_dir.h"
+#include "tests/support/xvfb_server.h"
+#include "tests/support/xwd.h"
+
+namespace glimmora {
+namespace {
+
+using namespace std::chrono_literals;
+using testing::ChildProcess;
+using testing::readBytes;
+using testing::RgbPicture;
+using testing::runCommand;
+using testing::TempDir;
+using testing::writeBytes;
+using testing::XvfbServer;
+using Clock = std::chrono::steady_clock;
+
+const std::string kPlayer = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
+const std::string kPack = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack";
+
+constexpr int kScreenWidth = 800, kScreenHeight = 600;
+// The items' colours (0xRRGGBB), far apart and far from grey, black and white.
+constexpr uint32_t kItemColours[] = {0xD02020, 0x20B040, 0x2040D0};
+constexpr uint32_t kBannerColour = 0xE0A000;
+constexpr uint32_t kPreviewColour = 0x8020C0;
+constexpr int kBannerWidth = 300, kBannerHeight = 200;
+// The control strip: 193 x 41, centred, its lower edge 20 pixels above the bottom.
+constexpr int kStripLeft = (kScreenWidth - 193) / 2, kStripTop = kScreenHeight - 41 - 20;
+constexpr int kStripWidth = 193, kStripHeight = 41;
+// Generous limits: the machine running the tests may be busy.
+constexpr auto kLong = 30s;
+
+const char* const kExitLink = "https://example.org/exit-link";
+const char* const kBannerLink = "https://example.org/banner-link";
+
+bool near(uint32_t a, uint32_t b) {
+    for (int shift : {0, 8, 16})
+        if (std::abs(int((a >> shift) & 0xFF) - int((b >> shift) & 0xFF)) > 6) return false;
+    return true;
+}
+
+void writeSolidPicture(const std::string& path, uint32_t rgb, int width, int height,
+                       const char* format) {
+    QImage picture(width, height, QImage::Format_RGB32);
+    picture.fill(QColor::fromRgb(rgb));
+    ASSERT_TRUE(picture.save(QString::fromStdString(path), format)) << path;
+}
+
+void writeText(const std::string& path, const std::string& text) {
+    writeBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
+}
+
+std::string readText(const std::string& path) {
+    const auto bytes = readBytes(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+size_t occurrences(const std::string& text, const std::string& what) {
+    size_t count = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        ++count;
+    return count;
+}
+
+// Polls until done() or the time is up; true when done() held.
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+    const auto end = Clock::now() + timeout;
+    while (true) {
+        if (done()) return true;
+        if (Clock::now() > end) return false;
+        std::this_thread::sleep_for(50ms);
+    }
+}
+
+// The item whose colour covers the screen (points over the whole screen, away
+// from the control strip's place), -1 when no item fills it.
+int itemOnScreen(const RgbPicture& screen) {
+    if (screen.empty()) return -1;
+    for (int item = 0; item < int(std::size(kItemColours)); ++item) {
+        bool all = true;
+        for (int y : {10, 150, 300, 450})
+            for (int x : {10, 200, 400, 600, 790})
+                all = all && near(screen.at(x, y), kItemColours[item]);
+        if (all) return item;
+    }
+    return -1;
+}
+
+// One virtual screen, the folders of one run and the tools that look at it.
+class SaverOnXvfb : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+        xvfb_ = std::make_unique<XvfbServer>(std::to_string(kScreenWidth) + "x" +
+                                             std::to_string(kScreenHeight) + "x24");
+        ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
+        for (const char* folder : {"runtime", "config", "bin", "show"})
+            std::filesystem::create_directory(dir_.file(folder));
+        chmod(dir_.file("runtime").c_str(), 0700);
+        writeText(dir_.file("bin/xdg-open"),
+                  "#!/bin/sh\nprintf '%s\\n' \"$1\" >> '" + openedLog() + "'\n");
+        chmod(dir_.file("bin/xdg-open").c_str(), 0755);
+        const char* path = std::getenv("PATH");
+        environment_ = {
+            {"DISPLAY", xvfb_->display()},
+            {"QT_QPA_PLATFORM", "xcb"},
+            {"WAYLAND_DISPLAY", ""},
+            {"XDG_RUNTIME_DIR", dir_.file("runtime")},
+            {"XDG_CONFIG_HOME", dir_.file("config")},
+            {"PATH", dir_.file("bin") + ":" + (path ? path : "/usr/bin:/bin")},
+            {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+            {"NO_AT_BRIDGE", "1"},
+        };
+    }
+
+    std::string openedLog() const { return dir_.file("opened.log"); }
+    std::string privateTempFolder() const {
+        return dir_.file("runtime") + "/glimmora-" + std::to_string(getuid());
+    }
+    std::string playerErrors() const { return readText(dir_.file("player.err")); }
+
+    // Builds a saver from the given manifest settings and three solid-colour
+    // items; extra is appended after the settings (files, more sections).
+    std::string buildSaver(const std::string& settings, const std::string& extra = {}) {
+        std::string manifest = "SaverName = \"Xvfb Show\"\nDisplayOrder = 0\nStretch = 1\n" +
+                               std::string("BackColor1 = 0\nBackColor2 = 0\n") + settings + "\n" +
+                               extra + "\n";
+        for (size_t i = 0; i < std::size(kItemColours); ++i) {
+            const std::string name = "item" + std::to_string(i) + ".png";
+            writeSolidPicture(dir_.file("show/" + name), kItemColours[i], 160, 120, "PNG");
+            manifest += "[[item]]\nfile = \"" + name + "\"\n";
+        }
+        writeText(dir_.file("show/show.toml"), manifest);
+        const std::string saver = dir_.file("saver");
+        const auto built = runCommand(kPack + " build " + dir_.file("show/show.toml") + " -o " +
+                                      saver + " --engine " + kPlayer);
+        EXPECT_EQ(built.status, 0) << built.err;
+        return saver;
+    }
+
+    std::unique_ptr<ChildProcess> startPlayer(const std::string& program,
+                                              const std::vector<std::string>& arguments) {
+        return std::make_unique<ChildProcess>(program, arguments, environment_,
+                                              dir_.file("player.out"), dir_.file("player.err"));
+    }
+
+    // Runs an X tool (xdotool, xwd, ...) against this test's display.
+    testing::CommandResult x(const std::string& command) const {
+        return runCommand("DISPLAY=" + xvfb_->display() + " " + command);
+    }
+    void xdotool(const std::string& arguments) const {
+        const auto result = x("xdotool " + arguments);
+        EXPECT_EQ(result.status, 0) << "xdotool " << arguments << ": " << result.err;
+    }
+
+    RgbPicture screenshot() const {
+        const std::string file = dir_.file("screen.xwd");
+        const auto result = x("xwd -root -silent -out " + file);
+        EXPECT_EQ(result.status, 0) << "xwd: " << result.err;
+        return testing::parseXwd(readBytes(file));
+    }
+
+    // Waits for the screen to settle on one item and stay there for a while.
+    int settledItem(std::chrono::milliseconds timeout = kLong) const {
+        int last = -2;
+        Clock::time_point since = Clock::now();
+        const auto end = Clock::now() + timeout;
+        while (Clock::now() < end) {
+            const int item = itemOnScreen(screenshot());
+            if (item != last) {
+                last = item;
+                since = Clock::now();
+            } else if (item >= 0 && Clock::now() - since > 700ms) {
+                return item;
+            }
+            std::this_thread::sleep_for(50ms);
+        }
+        return -1;
+    }
+
+    bool waitForItem(int item, std::chrono::milliseconds timeout = kLong) const {
+        return waitUntil([&] { return itemOnScreen(screenshot()) == item; }, timeout);
+    }
+
+    // Waits until the show has moved on by `changes` items: proof that the
+    // player keeps running and has taken in the input sent before.
+    bool waitForItemChanges(int changes, std::chrono::milliseconds timeout = kLong) const {
+        int last = itemOnScreen(screenshot());
+        return waitUntil(
+            [&] {
+                const int item = itemOnScreen(screenshot());
+                if (item >= 0 && item != last) {
+                    if (last >= 0) --changes;
+                    last = item;
+                } else if (last < 0) {
+                    last = item;
+                }
+                return changes <= 0;
+            },
+            timeout);
+    }
+
+    // No item, item sound or melody file stays in the private temporary folder.
+    void expectNoExtractedMedia() const {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(privateTempFolder(), error)) {
+            const std::string name = entry.path().filename().string();
+            for (const char* prefix : {"SSIMG", "SSSnd", "SSSND"})
+                EXPECT_NE(name.rfind(prefix, 0), 0u) << "left behind: " << name;
+        }
+    }
+
+    TempDir dir_;
+    std::unique_ptr<XvfbServer> xvfb_;
+    std::map<std::string, std::string> environment_;
+};
+
+// --- the show -----------------------------------------------------------------
+
+TEST_F(SaverOnXvfb, FullScreenShowsTheItemsInOrderThroughTransitions) {
+    const std::string saver =
+        buildSaver("Seconds = 2\nEffectSpeed = 10\nEffect = [115, 9, 23]\nExitESC = true\n");
+    xdotool("mousemove 400 300");
+    auto player = startPlayer(saver, {"/s"});
+    // The items in the order the screen shows them, each counted once per showing.
+    std::vector<int> shown;
+    const bool enough = waitUntil(
+        [&] {
+            const int item = itemOnScreen(screenshot());
+            if (item >= 0 && (shown.empty() || shown.back() != item)) shown.push_back(item);
+            return shown.size() >= 5 || !player->running();
+        },
+        60s);
+    EXPECT_TRUE(enough) << playerErrors();
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0, 1}));
+    xdotool("key Escape");
+    EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
+    expectNoExtractedMedia();
+}
+
+// --- exit conditions ------------------------------------------------------------
+
+struct ExitCase {
+    const char* name;
+    const char* settings;
+    // Input that must not end the run (xdotool arguments, in order).
+    std::vector<std::string> harmless;
+    // Text the player writes to its error output after the harmless input, if any.
+    const char* reported;
+    // Input that ends the run.
+    std::string ending;
+};
+
+class ExitConditions : public SaverOnXvfb, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitConditions, EndTheRunExactlyAsConfigured) {
+    const ExitCase& c = GetParam();
+    const std::string saver =
+        buildSaver(std::string("Seconds = 1\nEffectSpeed = 10\nEffect = [115]\n") + c.settings);
+    xdotool("mousemove 400 300");
+    auto player = startPlayer(saver, {"/s"});
+    ASSERT_TRUE(waitForItem(0)) << playerErrors();
+    for (const std::string& input : c.harmless) xdotool(input);
+    if (c.reported) {
+        EXPECT_TRUE(
+            waitUntil([&] { return playerErrors().find(c.reported) != std::string::npos; }, kLong))
+            << playerErrors();
+    }
+    // Two more items later the input has long been handled, and the run goes on.
+    EXPECT_TRUE(waitForItemChanges(2)) << playerErrors();
+    ASSERT_TRUE(player->running()) << "ended by harmless input; " << playerErrors();
+    xdotool(c.ending);
+    EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Xvfb, ExitConditions,
+    ::testing::Values(ExitCase{"JitterOfFivePixels",
+                               "ExitMouseMove = true\n",
+                               {"mousemove 405 300", "mousemove 395 305", "mousemove 400 295",
+                                "mousemove 405 295", "mousemove 395 305"},
+                               nullptr,
+                               "mousemove 406 300"},
+                      ExitCase{"EscapeOnly",
+                               "ExitESC = true\n",
+                               {"key a", "key Return", "key F2", "mousemove 100 100", "click 1",
+                                "click 3", "click 2", "click 4", "mousemove 700 500"},
+                               nullptr,
+                               "key Escape"},
+                      ExitCase{"WallpaperKeyThenRelease",
+                               "ExitKeyboard = true\nWallpaperKeyAllowed = true\n",
+                               {"keydown F2"},
+                               "wallpaper: item",
+                               "keyup F2"},
+                      ExitCase{"ButtonsButNotMoves",
+                               "ExitMouseButton = true\n",
+                               {"mousemove 100 100", "key a", "click 4"},
+                               nullptr,
+                               "click 3"}),
+    [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
+
+// --- the end of a run during a transition, with exit link and exit banner --------
+
+enum class BannerClose { Picture, Glyph, Escape };
+
+class ExitBanner : public SaverOnXvfb, public ::testing::WithParamInterface<BannerClose> {};
+
+TEST_P(ExitBanner, KeyDuringTransitionEndsRunWithLinkAndOneBanner) {
+    writeSolidPicture(dir_.file("show/banner.png"), kBannerColour, kBannerWidth, kBannerHeight,
+                      "PNG");
+    writeText(dir_.file("show/tune.mid"), "MThd\0\0\0\6");
+    writeText(dir_.file("show/ding.wav"), "RIFF....WAVE");
+    // Speed 1 on an 800 pixel wide screen: 800 steps of at least 9 ms each.
+    constexpr auto kShortestTransition = 800 * 9ms;
+    const std::string saver = buildSaver(
+        "Seconds = 1\nEffectSpeed = 1\nEffect = [115]\nExitKeyboard = true\n"
+        "ExitESC = true\nExitLink = \"" +
+            std::string(kExitLink) + "\"\nExitBannerLink = \"" + kBannerLink +
+            "\"\nexit_banner = \"banner.png\"\n",
+        "[[melody]]\nfile = \"tune.mid\"\n[[sound]]\nfile = \"ding.wav\"\n");
+    xdotool("mousemove 400 300");
+    auto player = startPlayer(saver, {"/s"});
+
+    // The crossfade from the first item to the second: the whole screen a blend.
+    Clock::time_point lastFirstItem = Clock::now();
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const RgbPicture screen = screenshot();
+            const int item = itemOnScreen(screen);
+            if (item == 0) lastFirstItem = Clock::now();
+            const uint32_t centre = screen.empty() ? 0 : screen.at(400, 300);
+            return item == -1 && Clock::now() > lastFirstItem && !near(centre, kItemColours[0]) &&
+                   !near(centre, kItemColours[1]) && !near(centre, 0);
+        },
+        kLong))
+        << playerErrors();
+    xdotool("key x");
+
+    // The banner comes up centred over the hidden show, before the crossfade
+    // could have ended on its own.
+    const int left = (kScreenWidth - kBannerWidth) / 2, top = (kScreenHeight - kBannerHeight) / 2;
+    RgbPicture withBanner;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            withBanner = screenshot();
+            return !withBanner.empty() && near(withBanner.at(left + 5, top + 100), kBannerColour) &&
+                   near(withBanner.at(left + 150, top + 190), kBannerColour) &&
+                   !near(withBanner.at(left - 5, top + 100), kBannerColour);
+        },
+        kLong))
+        << playerErrors();
+    EXPECT_LT(Clock::now(), lastFirstItem + kShortestTransition)
+        << "the transition was not stopped";
+    EXPECT_EQ(itemOnScreen(withBanner), -1);
+    EXPECT_TRUE(player->running());
+    // The exit link was opened, once.
+    EXPECT_TRUE(waitUntil(
+        [&] { return readText(openedLog()).find(kExitLink) != std::string::npos; }, kLong));
+
+    switch (GetParam()) {
+        case BannerClose::Picture:
+            xdotool("mousemove " + std::to_string(left + 60) + " " + std::to_string(top + 120) +
+                    " click 1");
+            break;
+        case BannerClose::Glyph:  // 21 x 21, 8 from the top, 9 from the right edge
+            xdotool("mousemove " + std::to_string(left + kBannerWidth - 9 - 11) + " " +
+                    std::to_string(top + 8 + 10) + " click 1");
+            break;
+        case BannerClose::Escape:
+            xdotool("key Escape");
+            break;
+    }
+    // One banner only: closing it ends the program.
+    EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
+    const bool bannerLinkOpens = GetParam() == BannerClose::Picture;
+    if (bannerLinkOpens) {
+        EXPECT_TRUE(waitUntil(
+            [&] { return readText(openedLog()).find(kBannerLink) != std::string::npos; }, kLong));
+    }
+    std::this_thread::sleep_for(300ms);  // a stray opener would have written by now
+    const std::string opened = readText(openedLog());
+    EXPECT_EQ(occurrences(opened, kExitLink), 1u) << opened;
+    EXPECT_EQ(occurrences(opened, kBannerLink), bannerLinkOpens ? 1u : 0u) << opened;
+    expectNoExtractedMedia();
+}
+
+INSTANTIATE_TEST_SUITE_P(Xvfb, ExitBanner,
+                         ::testing::Values(BannerClose::Picture, BannerClose::Glyph,
+                                           BannerClose::Escape),
+                         [](const ::testing::TestParamInfo<BannerClose>& info) {
+                             switch (info.param) {
+                                 case BannerClose::Picture:
+                                     return "ClosedByPicture";
+                                 case BannerClose::Glyph:
+                                     return "ClosedByGlyph";
+                                 case BannerClose::Escape:
+                                     return "ClosedByEscape";
+                             }
+                             return "";
+                         });
+
+// --- presentation --------------------------------------------------------------
+
+// The strip's five buttons, left to right, share its width.
+enum StripButton { Play, Pause, Back, Next, Close };
+
+std::string stripButtonPoint(StripButton button) {
+    const int x = kStripLeft + 3 + (kStripWidth - 6) * (2 * int(button) + 1) / 10;
+    return std::to_string(x) + " " + std::to_string(kStripTop + kStripHeight / 2);
+}
+
+// The strip is up when its place differs from the item around it.
+bool stripVisible(const RgbPicture& screen, uint32_t itemColour) {
+    if (screen.empty()) return false;
+    int differing = 0, total = 0;
+    for (int y = kStripTop + 1; y < kStripTop + kStripHeight - 1; y += 4)
+        for (int x = kStripLeft + 1; x < kStripLeft + kStripWidth - 1; x += 4, ++total)
+            differing += !near(screen.at(x, y), itemColour);
+    const bool around = near(screen.at(kStripLeft - 3, kStripTop + 20), itemColour) &&
+                        near(screen.at(kStripLeft + kStripWidth + 2, kStripTop + 20), itemColour) &&
+                        near(screen.at(kStripLeft + 90, kStripTop - 3), itemColour) &&
+                        near(screen.at(kStripLeft + 90, kStripTop + kStripHeight + 2), itemColour);
+    return around && differing > total * 9 / 10;
+}
+
+// The strip's glyphs stand out from its face: the darkest and the lightest
+// pixels inside the strip lie far apart.
+int stripContrast(const RgbPicture& screen) {
+    int darkest = 255, lightest = 0;
+    for (int y = kStripTop + 3; y < kStripTop + kStripHeight - 3; ++y)
+        for (int x = kStripLeft + 3; x < kStripLeft + kStripWidth - 3; ++x) {
+            const uint32_t p = screen.at(x, y);
+            const int grey = int((p >> 16 & 0xFF) * 3 + (p >> 8 & 0xFF) * 6 + (p & 0xFF)) / 10;
+            darkest = std::min(darkest, grey);
+            lightest = std::max(lightest, grey);
+        }
+    return lightest - darkest;
+}
+
+TEST_F(SaverOnXvfb, PresentationStripActionsAndClickOutside) {
+    const std::string saver = buildSaver(
+        "Seconds = 2\nEffectSpeed = 10\nEffect = [115]\nPresentationAllowed = true\n"
+        "ExitMouseMove = true\nExitMouseButton = true\nExitKeyboard = true\n"
+        "ExitLink = \"" +
+        std::string(kExitLink) + "\"\n");
+    const std::string presentation = dir_.file("Show.EXE");
+    std::filesystem::copy_file(saver, presentation);
+    chmod(presentation.c_str(), 0755);
+    xdotool("mousemove 400 300");
+    auto player = startPlayer(presentation, {});
+    ASSERT_TRUE(waitForItem(0)) << playerErrors();
+    EXPECT_FALSE(stripVisible(screenshot(), kItemColours[0]));
+
+    // A move shows the strip; moves and keys do not end a presentation.
+    xdotool("mousemove 100 100");
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const RgbPicture screen = screenshot();
+            const int item = itemOnScreen(screen);
+            return item >= 0 && stripVisible(screen, kItemColours[item]);
+        },
+        kLong))
+        << playerErrors();
+    EXPECT_GT(stripContrast(screenshot()), 100) << "the strip's buttons cannot be made out";
+    xdotool("key a");
+
+    const auto press = [&](StripButton button) {
+        xdotool("mousemove " + stripButtonPoint(button) + " click 1");
+    };
+    press(Pause);
+    const int paused = settledItem();
+    ASSERT_GE(paused, 0);
+    const auto after = [&](int steps) { return (paused + 3 + steps) % 3; };
+    press(Next);
+    EXPECT_EQ(settledItem(), after(1));
+    press(Next);
+    EXPECT_EQ(settledItem(), after(2));
+    press(Back);
+    EXPECT_EQ(settledItem(), after(1));
+    // Paused: the show stays on its item well past the item's two seconds.
+    std::this_thread::sleep_for(5s);
+    EXPECT_EQ(itemOnScreen(screenshot()), after(1));
+    EXPECT_TRUE(stripVisible(screenshot(), kItemColours[after(1)]))
+        << "the strip hid under the cursor";
+
+    // A left click outside the strip is Next, also while paused.
+    xdotool("mousemove 100 100 click 1");
+    EXPECT_EQ(settledItem(), after(2));
+    // Play brings the next item at once and the show goes on from there.
+    press(Play);
+    EXPECT_TRUE(waitForItem(after(3), 10s));
+    EXPECT_TRUE(waitForItem(after(4), 10s));
+    ASSERT_TRUE(player->running()) << playerErrors();
+
+    press(Close);
+    EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
+    EXPECT_TRUE(waitUntil(
+        [&] { return readText(openedLog()).find(kExitLink) != std::string::npos; }, kLong));
+}
+
+// --- preview -------------------------------------------------------------------
+
+TEST_F(SaverOnXvfb, PreviewFillsTheParentsCorner) {
+    writeSolidPicture(dir_.file("show/preview.bmp"), kPreviewColour, 320, 240, "BMP");
+    const std::string saver =
+        buildSaver("Seconds = 2\nExitESC = true\n", "preview = \"preview.bmp\"\n");
+    // The stand-in for the display settings' window: a plain 400 x 300 window
+    // without a border. It listens to keys only: a window that takes the
+    // redirection of its children's mapping would keep the preview unmapped.
+    constexpr int kParentLeft = 60, kParentTop = 40;
+    ChildProcess parent(
+        "/usr/bin/xev",
+        {"-event", "keyboard", "-bw", "0", "-geometry",
+         "400x300+" + std::to_string(kParentLeft) + "+" + std::to_string(kParentTop), "-name",
+         "glimmora-preview-parent"},
+        environment_);
+    std::string parentId;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto found = x("xdotool search --name '^glimmora-preview-parent$'");
+            std::istringstream(found.out) >> parentId;
+            return !parentId.empty();
+        },
+        kLong));
+
+    auto player = startPlayer(saver, {"/p", parentId});
+    const auto at = [](int x, int y) { return std::make_pair(kParentLeft + x, kParentTop + y); };
+    RgbPicture screen;
+    const bool shown = waitUntil(
+        [&] {
+            screen = screenshot();
+            if (screen.empty()) return false;
+            for (auto [x, y] : {at(0, 0), at(151, 0), at(0, 111), at(151, 111), at(76, 56)})
+                if (!near(screen.at(x, y), kPreviewColour)) return false;
+            return true;
+        },
+        kLong);
+    ASSERT_TRUE(shown) << playerErrors();
+    // Only the 152 x 112 corner: the parent shows around it.
+    for (auto [x, y] : {at(153, 56), at(76, 113), at(300, 200)})
+        EXPECT_FALSE(near(screen.at(x, y), kPreviewColour)) << x << "," << y;
+    EXPECT_TRUE(player->running());
+    // The preview picture's temporary file is gone once it is shown.
+    EXPECT_FALSE(std::filesystem::exists(privateTempFolder() + "/SSIMG.BMP"));
+}
+
+}  // namespace
+}  // namespace glimmora

@@ -1,0 +1,76 @@
+#pragma once
+// A private virtual X server for one test: Xvfb picks a free display number
+// itself (-displayfd) so that test programs running side by side never share
+// one; the server is ended when the object goes away. Keys held down by a
+// test do not repeat (a ten-minute repeat delay), so that what the player sees
+// is exactly the presses and releases the test sends.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <string>
+
+namespace glimmora::testing {
+
+class XvfbServer {
+  public:
+    static constexpr const char* kProgram = "/usr/bin/Xvfb";
+
+    static bool installed() { return access(kProgram, X_OK) == 0; }
+
+    // geometry such as "800x600x24". display() is empty when the server did not come up.
+    explicit XvfbServer(const std::string& geometry) {
+        int fds[2];
+        if (pipe(fds) != 0) return;
+        pid_ = fork();
+        if (pid_ == 0) {
+            close(fds[0]);
+            const int null = open("/dev/null", O_RDWR);
+            if (null >= 0) {
+                dup2(null, 0);
+                dup2(null, 1);
+                dup2(null, 2);
+            }
+            const std::string fd = std::to_string(fds[1]);
+            execl(kProgram, kProgram, "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(),
+                  "-nolisten", "tcp", "-noreset", "-ardelay", "600000",
+                  static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        // The server writes its display number and a newline once it accepts clients.
+        std::string number;
+        pollfd watch{fds[0], POLLIN, 0};
+        while (pid_ > 0 && ::poll(&watch, 1, 20000) > 0) {
+            char c = 0;
+            if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+            number += c;
+        }
+        close(fds[0]);
+        if (!number.empty()) display_ = ":" + number;
+    }
+    ~XvfbServer() {
+        if (pid_ <= 0) return;
+        kill(pid_, SIGTERM);
+        for (int i = 0; i < 250; ++i) {
+            if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
+            usleep(20000);
+        }
+        kill(pid_, SIGKILL);
+        waitpid(pid_, nullptr, 0);
+    }
+    XvfbServer(const XvfbServer&) = delete;
+    XvfbServer& operator=(const XvfbServer&) = delete;
+
+    // ":N", or empty when the server failed to start.
+    const std::string& display() const { return display_; }
+
+  private:
+    pid_t pid_ = -1;
+    std::string display_;
+};
+
+}  // namespace glimmora::testing
