@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <thread>
@@ -274,6 +275,10 @@ struct ExitCase {
     std::string ending;
 };
 
+void PrintTo(const ExitCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
 class ExitConditions : public SaverOnXvfb, public ::testing::WithParamInterface<ExitCase> {};
 
 TEST_P(ExitConditions, EndTheRunExactlyAsConfigured) {
@@ -325,6 +330,12 @@ INSTANTIATE_TEST_SUITE_P(
 // --- the end of a run during a transition, with exit link and exit banner --------
 
 enum class BannerClose { Picture, Glyph, Escape };
+
+void PrintTo(BannerClose how, std::ostream* out) {
+    *out << (how == BannerClose::Picture ? "picture"
+             : how == BannerClose::Glyph ? "glyph"
+                                         : "Escape");
+}
 
 class ExitBanner : public SaverOnXvfb, public ::testing::WithParamInterface<BannerClose> {};
 
@@ -446,18 +457,29 @@ bool stripVisible(const RgbPicture& screen, uint32_t itemColour) {
     return around && differing > total * 9 / 10;
 }
 
-// The strip's glyphs stand out from its face: the darkest and the lightest
-// pixels inside the strip lie far apart.
-int stripContrast(const RgbPicture& screen) {
-    int darkest = 255, lightest = 0;
-    for (int y = kStripTop + 3; y < kStripTop + kStripHeight - 3; ++y)
-        for (int x = kStripLeft + 3; x < kStripLeft + kStripWidth - 3; ++x) {
-            const uint32_t p = screen.at(x, y);
-            const int grey = int((p >> 16 & 0xFF) * 3 + (p >> 8 & 0xFF) * 6 + (p & 0xFF)) / 10;
-            darkest = std::min(darkest, grey);
-            lightest = std::max(lightest, grey);
-        }
-    return lightest - darkest;
+// How many pixels of each of the five buttons stand out from the strip's face
+// (its most common grey): the glyphs, when they can be made out.
+std::vector<int> glyphPixelsPerButton(const RgbPicture& screen) {
+    const auto grey = [](uint32_t p) {
+        return int((p >> 16 & 0xFF) * 3 + (p >> 8 & 0xFF) * 6 + (p & 0xFF)) / 10;
+    };
+    const int top = kStripTop + 3, bottom = kStripTop + kStripHeight - 3;
+    const int left = kStripLeft + 3, width = kStripWidth - 6;
+    std::map<int, int> histogram;
+    for (int y = top; y < bottom; ++y)
+        for (int x = left; x < left + width; ++x) ++histogram[grey(screen.at(x, y))];
+    const int face = std::max_element(histogram.begin(), histogram.end(), [](auto& a, auto& b) {
+                         return a.second < b.second;
+                     })->first;
+    std::vector<int> counts;
+    for (int button = 0; button < 5; ++button) {
+        int count = 0;
+        for (int y = top; y < bottom; ++y)
+            for (int x = left + width * button / 5; x < left + width * (button + 1) / 5; ++x)
+                count += std::abs(grey(screen.at(x, y)) - face) > 80;
+        counts.push_back(count);
+    }
+    return counts;
 }
 
 TEST_F(SaverOnXvfb, PresentationStripActionsAndClickOutside) {
@@ -484,7 +506,8 @@ TEST_F(SaverOnXvfb, PresentationStripActionsAndClickOutside) {
         },
         kLong))
         << playerErrors();
-    EXPECT_GT(stripContrast(screenshot()), 100) << "the strip's buttons cannot be made out";
+    for (int glyphPixels : glyphPixelsPerButton(screenshot()))
+        EXPECT_GE(glyphPixels, 40) << "a button of the strip cannot be made out";
     xdotool("key a");
 
     const auto press = [&](StripButton button) {
