@@ -345,7 +345,6 @@ TEST_P(ExitBanner, KeyDuringTransitionEndsRunWithLinkAndOneBanner) {
     writeText(dir_.file("show/tune.mid"), "MThd\0\0\0\6");
     writeText(dir_.file("show/ding.wav"), "RIFF....WAVE");
     // Speed 1 on an 800 pixel wide screen: 800 steps of at least 9 ms each.
-    constexpr auto kShortestTransition = 800 * 9ms;
     const std::string saver = buildSaver(
         "Seconds = 1\nEffectSpeed = 1\nEffect = [115]\nExitKeyboard = true\n"
         "ExitESC = true\nExitLink = \"" +
@@ -356,35 +355,46 @@ TEST_P(ExitBanner, KeyDuringTransitionEndsRunWithLinkAndOneBanner) {
     auto player = startPlayer(saver, {"/s"});
 
     // The crossfade from the first item to the second: the whole screen a blend.
-    Clock::time_point lastFirstItem = Clock::now();
+    bool firstItemSeen = false;
     ASSERT_TRUE(waitUntil(
         [&] {
             const RgbPicture screen = screenshot();
             const int item = itemOnScreen(screen);
-            if (item == 0) lastFirstItem = Clock::now();
+            firstItemSeen = firstItemSeen || item == 0;
             const uint32_t centre = screen.empty() ? 0 : screen.at(400, 300);
-            return item == -1 && Clock::now() > lastFirstItem && !near(centre, kItemColours[0]) &&
+            return firstItemSeen && item == -1 && !near(centre, kItemColours[0]) &&
                    !near(centre, kItemColours[1]) && !near(centre, 0);
         },
         kLong))
         << playerErrors();
     xdotool("key x");
 
-    // The banner comes up centred over the hidden show, before the crossfade
-    // could have ended on its own.
+    // The banner comes up centred over the hidden show. Meanwhile the crossfade
+    // stops where it was: had it gone on to its end, the screen would have come
+    // near the second item (the blend's share of it is read from green).
+    const auto secondItemShare = [](uint32_t pixel) {
+        const int from = int(kItemColours[0] >> 8 & 0xFF), to = int(kItemColours[1] >> 8 & 0xFF);
+        return double(int(pixel >> 8 & 0xFF) - from) / (to - from);
+    };
     const int left = (kScreenWidth - kBannerWidth) / 2, top = (kScreenHeight - kBannerHeight) / 2;
     RgbPicture withBanner;
+    std::vector<double> shares;
     ASSERT_TRUE(waitUntil(
         [&] {
             withBanner = screenshot();
-            return !withBanner.empty() && near(withBanner.at(left + 5, top + 100), kBannerColour) &&
+            if (withBanner.empty()) return false;
+            if (!near(withBanner.at(100, 100), 0))
+                shares.push_back(secondItemShare(withBanner.at(100, 100)));
+            return near(withBanner.at(left + 5, top + 100), kBannerColour) &&
                    near(withBanner.at(left + 150, top + 190), kBannerColour) &&
                    !near(withBanner.at(left - 5, top + 100), kBannerColour);
         },
         kLong))
         << playerErrors();
-    EXPECT_LT(Clock::now(), lastFirstItem + kShortestTransition)
-        << "the transition was not stopped";
+    std::ostringstream seen;
+    for (double share : shares) seen << share << " ";
+    EXPECT_LT(shares.empty() ? 0.0 : *std::max_element(shares.begin(), shares.end()), 0.9)
+        << "the transition was not stopped; shares of the second item seen: " << seen.str();
     EXPECT_EQ(itemOnScreen(withBanner), -1);
     EXPECT_TRUE(player->running());
     // The exit link was opened, once.
