@@ -62,10 +62,12 @@ EffectiveSettings settingsFromPackage(const PackageHeader& h, const PackageTexts
 bool overlayStoredSettings(SettingsStore& store, const std::string& saverName,
                            EffectiveSettings& settings, std::string* error) {
     const std::string key = settingsKey(saverName);
-    if (!store.keyExists(key)) return true;
+    const auto values = store.values(key);  // one read of the whole key
+    if (!values) return true;
     for (const SettingDescription& d : kSettingsTable) {
-        const std::optional<SettingValue> stored = store.value(key, d.name);
-        if (!stored) continue;
+        const auto found = values->find(d.name);
+        if (found == values->end()) continue;
+        const SettingValue* stored = &found->second;
         const auto expected =
             d.kind == Kind::String ? SettingValue::Type::String : SettingValue::Type::Integer;
         if (stored->type != expected) {
@@ -116,11 +118,13 @@ void forcePresentationExitSettings(EffectiveSettings& settings) {
 
 std::vector<std::string> readPlaylist(SettingsStore& store, const std::string& saverName) {
     std::vector<std::string> entries;
-    const std::string key = playlistKey(saverName);
+    const auto values = store.values(playlistKey(saverName));
+    if (!values) return entries;
     for (size_t k = 0;; ++k) {
-        const std::optional<SettingValue> value = store.value(key, "item" + std::to_string(k));
-        if (!value) break;
-        entries.push_back(value->type == SettingValue::Type::String ? value->text : std::string());
+        const auto value = values->find("item" + std::to_string(k));
+        if (value == values->end()) break;
+        const SettingValue& entry = value->second;
+        entries.push_back(entry.type == SettingValue::Type::String ? entry.text : std::string());
     }
     return entries;
 }

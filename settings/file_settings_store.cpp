@@ -137,23 +137,14 @@ FileSettingsStore::Sections FileSettingsStore::load(const std::string& file) {
     return sections;
 }
 
-bool FileSettingsStore::keyExists(const std::string& key) {
-    const std::string file = fileForKey(key);
-    if (file.empty()) return false;
-    const Sections sections = load(file);
-    return sections.contains(key);
-}
-
-std::optional<SettingValue> FileSettingsStore::value(const std::string& key,
-                                                     const std::string& name) {
+std::optional<std::map<std::string, SettingValue>> FileSettingsStore::values(
+    const std::string& key) {
     const std::string file = fileForKey(key);
     if (file.empty()) return std::nullopt;
     const Sections sections = load(file);
     const auto section = sections.find(key);
     if (section == sections.end()) return std::nullopt;
-    for (const auto& [valueName, value] : section->second)
-        if (valueName == name) return value;
-    return std::nullopt;
+    return std::map<std::string, SettingValue>(section->second.begin(), section->second.end());
 }
 
 bool FileSettingsStore::write(const std::string& key,

@@ -22,8 +22,7 @@ class FileSettingsStore final : public SettingsStore {
     // configFolder: $XDG_CONFIG_HOME, else ~/.config, when empty.
     explicit FileSettingsStore(std::string configFolder = {});
 
-    bool keyExists(const std::string& key) override;
-    std::optional<SettingValue> value(const std::string& key, const std::string& name) override;
+    std::optional<std::map<std::string, SettingValue>> values(const std::string& key) override;
     bool write(const std::string& key,
                const std::vector<std::pair<std::string, SettingValue>>& values,
                const std::vector<std::string>& deletions = {}) override;

@@ -10,13 +10,10 @@ namespace glimmora {
 
 class MemorySettingsStore final : public SettingsStore {
   public:
-    bool keyExists(const std::string& key) override { return keys_.contains(key); }
-    std::optional<SettingValue> value(const std::string& key, const std::string& name) override {
+    std::optional<std::map<std::string, SettingValue>> values(const std::string& key) override {
         const auto k = keys_.find(key);
         if (k == keys_.end()) return std::nullopt;
-        const auto v = k->second.find(name);
-        if (v == k->second.end()) return std::nullopt;
-        return v->second;
+        return k->second;
     }
     bool write(const std::string& key,
                const std::vector<std::pair<std::string, SettingValue>>& values,

@@ -5,6 +5,7 @@
 // them. A boolean is the integer 1 or 0; any non-zero integer reads as true.
 
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -27,9 +28,13 @@ class SettingsStore {
   public:
     virtual ~SettingsStore() = default;
 
-    virtual bool keyExists(const std::string& key) = 0;
+    // Every value of a key, read at once; nothing when the key does not exist.
+    virtual std::optional<std::map<std::string, SettingValue>> values(const std::string& key) = 0;
+
+    bool keyExists(const std::string& key) { return values(key).has_value(); }
     // The value, or nothing when the key or the value does not exist.
-    virtual std::optional<SettingValue> value(const std::string& key, const std::string& name) = 0;
+    std::optional<SettingValue> value(const std::string& key, const std::string& name);
+
     // Creates the key when needed, sets the values in the given order and removes
     // the named deletions; all or nothing. False when the store cannot be written.
     virtual bool write(const std::string& key,
