@@ -71,6 +71,10 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
         const QRect second = screens[1]->geometry();
         secondWindow_ =
             std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        // Bound to the screen first: where the monitors are separate X screens
+        // rather than parts of one desktop, the geometry alone would put the
+        // window on the primary.
+        secondWindow_->setScreen(screens[1]);
         secondWindow_->setGeometry(second);
         auto* secondScreen = new ScreenWidget(secondWindow_.get());
         secondScreen->setGeometry(0, 0, second.width(), second.height());

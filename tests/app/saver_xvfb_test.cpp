@@ -115,8 +115,9 @@ class SaverOnXvfb : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
-        xvfb_ = std::make_unique<XvfbServer>(std::to_string(kScreenWidth) + "x" +
-                                             std::to_string(kScreenHeight) + "x24");
+        xvfb_ = std::make_unique<XvfbServer>(std::vector<std::string>(
+            size_t(screenCount_),
+            std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"));
         ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
         for (const char* folder : {"runtime", "config", "bin", "show"})
             std::filesystem::create_directory(dir_.file(folder));
@@ -177,9 +178,11 @@ class SaverOnXvfb : public ::testing::Test {
         EXPECT_EQ(result.status, 0) << "xdotool " << arguments << ": " << result.err;
     }
 
-    RgbPicture screenshot() const {
+    // The picture on X screen `screen` (each screen is a monitor).
+    RgbPicture screenshot(int screen = 0) const {
         const std::string file = dir_.file("screen.xwd");
-        const auto result = x("xwd -root -silent -out " + file);
+        const auto result = x("xwd -display " + xvfb_->display() + "." + std::to_string(screen) +
+                              " -root -silent -out " + file);
         EXPECT_EQ(result.status, 0) << "xwd: " << result.err;
         return testing::parseXwd(readBytes(file));
     }
@@ -234,6 +237,7 @@ class SaverOnXvfb : public ::testing::Test {
         }
     }
 
+    int screenCount_ = 1;
     TempDir dir_;
     std::unique_ptr<XvfbServer> xvfb_;
     std::map<std::string, std::string> environment_;
@@ -261,6 +265,51 @@ TEST_F(SaverOnXvfb, FullScreenShowsTheItemsInOrderThroughTransitions) {
     EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
     expectNoExtractedMedia();
 }
+
+// --- two monitors -------------------------------------------------------------
+
+// Two X screens of the same size: Qt sees two monitors, the primary first.
+class SaverOnTwoScreens : public SaverOnXvfb, public ::testing::WithParamInterface<bool> {
+  protected:
+    SaverOnTwoScreens() { screenCount_ = 2; }
+};
+
+// The first picture fills both monitors; after it, pictures go to the primary
+// and the second monitor in turn, each keeping its picture while the other
+// changes. With the second monitor turned off, everything plays on the primary.
+TEST_P(SaverOnTwoScreens, PicturesAlternateBetweenTheMonitorsUnlessTurnedOff) {
+    const bool secondTurnedOff = GetParam();
+    const std::string saver =
+        buildSaver("Seconds = 2\nEffectSpeed = 10\nEffect = [9]\nExitESC = true\n" +
+                   std::string(secondTurnedOff ? "DisableTwoMonitors = true\n" : ""));
+    xdotool("mousemove 400 300");
+    auto player = startPlayer(saver, {"/s"});
+    // (primary's item, second's item) each time either changes.
+    std::vector<std::pair<int, int>> states;
+    const bool enough = waitUntil(
+        [&] {
+            const std::pair<int, int> state{itemOnScreen(screenshot(0)),
+                                            itemOnScreen(screenshot(1))};
+            if (state.first >= 0 && (states.empty() || states.back() != state))
+                states.push_back(state);
+            return states.size() >= 5 || !player->running();
+        },
+        60s);
+    EXPECT_TRUE(enough) << playerErrors();
+    const std::vector<std::pair<int, int>> expected =
+        secondTurnedOff
+            ? std::vector<std::pair<int, int>>{{0, -1}, {1, -1}, {2, -1}, {0, -1}, {1, -1}}
+            : std::vector<std::pair<int, int>>{{0, 0}, {0, 1}, {2, 1}, {2, 0}, {1, 0}};
+    EXPECT_EQ(states, expected);
+    xdotool("key Escape");
+    EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
+}
+
+INSTANTIATE_TEST_SUITE_P(Xvfb, SaverOnTwoScreens, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("SecondTurnedOff")
+                                               : std::string("BothInUse");
+                         });
 
 // --- exit conditions ------------------------------------------------------------
 

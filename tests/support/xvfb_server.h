@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <string>
+#include <vector>
 
 namespace glimmora::testing {
 
@@ -22,9 +23,21 @@ class XvfbServer {
     static bool installed() { return access(kProgram, X_OK) == 0; }
 
     // geometry such as "800x600x24". display() is empty when the server did not come up.
-    explicit XvfbServer(const std::string& geometry) {
+    explicit XvfbServer(const std::string& geometry)
+        : XvfbServer(std::vector<std::string>{geometry}) {}
+    // One X screen per geometry: screen N is display() + "." + N; each is a monitor
+    // of its own to Qt.
+    explicit XvfbServer(const std::vector<std::string>& screens) {
         int fds[2];
-        if (pipe(fds) != 0) return;
+        if (screens.empty() || pipe(fds) != 0) return;
+        const std::string fd = std::to_string(fds[1]);
+        std::vector<std::string> arguments = {kProgram, "-displayfd", fd};
+        for (size_t i = 0; i < screens.size(); ++i)
+            arguments.insert(arguments.end(), {"-screen", std::to_string(i), screens[i]});
+        arguments.insert(arguments.end(), {"-nolisten", "tcp", "-noreset", "-ardelay", "600000"});
+        std::vector<char*> argv;
+        for (std::string& argument : arguments) argv.push_back(argument.data());
+        argv.push_back(nullptr);
         pid_ = fork();
         if (pid_ == 0) {
             close(fds[0]);
@@ -34,10 +47,7 @@ class XvfbServer {
                 dup2(null, 1);
                 dup2(null, 2);
             }
-            const std::string fd = std::to_string(fds[1]);
-            execl(kProgram, kProgram, "-displayfd", fd.c_str(), "-screen", "0", geometry.c_str(),
-                  "-nolisten", "tcp", "-noreset", "-ardelay", "600000",
-                  static_cast<char*>(nullptr));
+            execv(kProgram, argv.data());
             _exit(127);
         }
         close(fds[1]);
