@@ -7,7 +7,7 @@ packages=(
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   zlib1g-dev libjpeg62-turbo-dev libgif-dev libpixman-1-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core
+  xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core libx11-dev libxfixes-dev
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -23,6 +23,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/x_cursor.h"
 #include "tests/support/xvfb_server.h"
 #include "tests/support/xwd.h"
 
@@ -138,6 +139,7 @@ class SaverOnXvfb : public ::testing::Test {
         };
     }
 
+    std::optional<bool> cursorVisible() const { return testing::cursorVisible(xvfb_->display()); }
     std::string openedLog() const { return dir_.file("opened.log"); }
     std::string privateTempFolder() const {
         return dir_.file("runtime") + "/glimmora-" + std::to_string(getuid());
@@ -261,6 +263,7 @@ TEST_F(SaverOnXvfb, FullScreenShowsTheItemsInOrderThroughTransitions) {
         60s);
     EXPECT_TRUE(enough) << playerErrors();
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0, 1}));
+    EXPECT_EQ(cursorVisible(), std::optional<bool>(false)) << "the show keeps the cursor hidden";
     xdotool("key Escape");
     EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
     expectNoExtractedMedia();
@@ -554,6 +557,7 @@ TEST_F(SaverOnXvfb, PresentationStripActionsAndClickOutside) {
     auto player = startPlayer(presentation, {});
     ASSERT_TRUE(waitForItem(0)) << playerErrors();
     EXPECT_FALSE(stripVisible(screenshot(), kItemColours[0]));
+    EXPECT_EQ(cursorVisible(), std::optional<bool>(false));
 
     // A move shows the strip; moves and keys do not end a presentation.
     xdotool("mousemove 100 100");
@@ -565,6 +569,7 @@ TEST_F(SaverOnXvfb, PresentationStripActionsAndClickOutside) {
         },
         kLong))
         << playerErrors();
+    EXPECT_EQ(cursorVisible(), std::optional<bool>(true)) << "the cursor comes with the strip";
     for (int glyphPixels : glyphPixelsPerButton(screenshot()))
         EXPECT_GE(glyphPixels, 40) << "a button of the strip cannot be made out";
     xdotool("key a");
@@ -587,10 +592,19 @@ TEST_F(SaverOnXvfb, PresentationStripActionsAndClickOutside) {
     EXPECT_EQ(itemOnScreen(screenshot()), after(1));
     EXPECT_TRUE(stripVisible(screenshot(), kItemColours[after(1)]))
         << "the strip hid under the cursor";
+    EXPECT_EQ(cursorVisible(), std::optional<bool>(true));
 
     // A left click outside the strip is Next, also while paused.
     xdotool("mousemove 100 100 click 1");
     EXPECT_EQ(settledItem(), after(2));
+    // Away from the strip, strip and cursor go five seconds after the last move.
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return !stripVisible(screenshot(), kItemColours[after(2)]) &&
+                   cursorVisible() == std::optional<bool>(false);
+        },
+        kLong))
+        << "strip or cursor stayed up";
     // Play brings the next item at once and the show goes on from there.
     press(Play);
     EXPECT_TRUE(waitForItem(after(3), 10s));
