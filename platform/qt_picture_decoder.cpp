@@ -39,8 +39,9 @@ void QtPictureDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
         throw DecodeError(format_.toStdString() + ": " + reader.errorString().toStdString());
     // Straight 8-bit ARGB words are exactly the layout of our pixels; opaque RGB32
     // words (alpha bytes 0xFF) are too.
+    const bool opaque = !image.hasAlphaChannel();
     if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
-        image.convertTo(QImage::Format_ARGB32);
+        image.convertTo(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         throw DecodeError(format_.toStdString() + ": empty picture");
     out.bitmap.setSize(image.width(), image.height());
@@ -51,6 +52,7 @@ void QtPictureDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
     out.naturalHeight = image.height();
     out.transparentIndex = -1;
     out.transparentPixel = 0;
+    out.opaque = opaque;
 }
 
 void registerQtPictureDecoders(PictureDecoderRegistry& registry) {

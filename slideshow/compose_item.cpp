@@ -36,7 +36,7 @@ Rect ItemComposer::compose(const ComposeContext& context, int index, const std::
     if (gif) {
         if (decoded_.transparentIndex >= 0)
             KeyOutPixel(picture, decoded_.transparentPixel, colourToPixel(context.backColour1));
-    } else {
+    } else if (!decoded_.opaque) {
         FlattenOntoBlack(picture);
     }
     ApplyPictureFlags(picture, uint32_t(item.PictureFlags));

@@ -12,10 +12,12 @@ namespace glimmora {
 
 namespace {
 
-void makeOpaque(Bitmap32& bitmap) {
-    Pixel* p = bitmap.bits();
-    const size_t n = bitmap.pixelCount();
-    for (size_t i = 0; i < n; ++i) p[i] |= 0xFF000000u;
+void makeOpaque(Bitmap32& bitmap, const Rect& rect) {
+    const Rect r = intersect(rect, bitmap.bounds());
+    for (int y = r.top; y < r.bottom; ++y) {
+        Pixel* p = bitmap.row(y) + r.left;
+        for (int x = 0; x < r.width(); ++x) p[x] |= 0xFF000000u;
+    }
 }
 
 // The mask's opacity: its blue byte after the mask pixel was blended over opaque
@@ -28,6 +30,10 @@ void maskRow(Pixel* picture, const Pixel* mask, size_t count) {
     }
 }
 
+// Bands of a few rows: small enough to stay in the cache between being made,
+// masked and blended.
+constexpr int kBandRows = 8;
+
 void compose(const Bitmap32& picture, Bitmap32& target, const Rect& rect, bool opaque,
              const Bitmap32* mask) {
     const Rect clipped = intersect(rect, target.bounds());
@@ -37,13 +43,17 @@ void compose(const Bitmap32& picture, Bitmap32& target, const Rect& rect, bool o
     BilinearRows pictureRows(picture, rect.width(), rect.height(), firstColumn, endColumn);
     if (opaque && !mask) {
         // An opaque picture covers the backdrop: the stretched rows go straight in.
-        pictureRows.rows(clipped.top - rect.top, clipped.height(),
-                         target.row(clipped.top) + clipped.left, size_t(target.width()));
+        // The filter works on each channel alone, so making the stretched pixels
+        // opaque gives what making the (larger) picture opaque first would.
+        // A band at a time, while its rows are still in the cache.
+        for (int y = clipped.top; y < clipped.bottom; y += kBandRows) {
+            const int count = std::min(kBandRows, clipped.bottom - y);
+            pictureRows.rows(y - rect.top, count, target.row(y) + clipped.left,
+                             size_t(target.width()));
+            makeOpaque(target, {clipped.left, y, clipped.right, y + count});
+        }
         return;
     }
-    // Bands of a few rows: small enough to stay in the cache between being made,
-    // masked and blended.
-    constexpr int kBandRows = 8;
     const size_t columns = size_t(clipped.width());
     thread_local std::vector<Pixel> pictureBand, maskBand;
     pictureBand.resize(columns * kBandRows);
@@ -66,9 +76,8 @@ void compose(const Bitmap32& picture, Bitmap32& target, const Rect& rect, bool o
 
 }  // namespace
 
-void ComposePicture(Bitmap32& picture, Bitmap32& target, const Rect& rect, bool resetAlpha,
+void ComposePicture(const Bitmap32& picture, Bitmap32& target, const Rect& rect, bool resetAlpha,
                     const Bitmap32* mask) {
-    if (resetAlpha) makeOpaque(picture);
     // A mask that failed to load is empty: the mask layer stays black and the
     // picture fully transparent, so the target keeps the backdrop.
     if (mask && mask->isEmpty()) return;
@@ -78,6 +87,7 @@ void ComposePicture(Bitmap32& picture, Bitmap32& target, const Rect& rect, bool 
         // Without memory for the row buffers, a plain stretch into the rectangle.
         try {
             stretchBilinear(target, rect, picture);
+            if (resetAlpha) makeOpaque(target, rect);
         } catch (const std::bad_alloc&) {
         }
     }

@@ -8,13 +8,14 @@
 
 namespace glimmora {
 
-// Draws the whole of picture into rect of target. resetAlpha: make every picture
-// pixel opaque first (it changes picture). mask (may be null): stretched over
+// Draws the whole of picture into rect of target. resetAlpha: the picture counts
+// as opaque whatever its alpha (the picture itself is left as it is; the filter
+// works on each channel alone, so the colours are the same). mask (may be null): stretched over
 // the same rectangle, its blue channel (after blending the mask over black by its
 // own alpha) becomes the picture's opacity; an empty mask makes the picture fully
 // transparent. Rows are made and blended one at a time, so no screen-sized
 // scratch picture is needed.
-void ComposePicture(Bitmap32& picture, Bitmap32& target, const Rect& rect, bool resetAlpha,
+void ComposePicture(const Bitmap32& picture, Bitmap32& target, const Rect& rect, bool resetAlpha,
                     const Bitmap32* mask);
 
 // Replaces the alpha of every pixel of layer by the blue byte of maskLayer's

@@ -141,6 +141,7 @@ void JpegDecoder::decode(std::span<const uint8_t> data, const DecodeHint& hint,
     out.naturalHeight = naturalHeight;
     out.transparentIndex = -1;
     out.transparentPixel = 0;
+    out.opaque = true;  // both the BGRA output and the CMYK conversion write alpha 255
 }
 
 }  // namespace glimmora

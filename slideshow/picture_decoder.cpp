@@ -44,6 +44,8 @@ void PictureDecoderRegistry::decode(std::string_view extension, std::span<const 
                                     const DecodeHint& hint, DecodedPicture& out) const {
     const PictureDecoder* decoder = find(extension);
     if (!decoder) throw DecodeError("no decoder for \"" + std::string(extension) + "\"");
+    // A reused result must not keep what the last decoder knew about its picture.
+    out.opaque = false;
     try {
         decoder->decode(data, hint, out);
     } catch (const DecodeError&) {

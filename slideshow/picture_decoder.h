@@ -52,6 +52,9 @@ struct DecodedPicture {
     // palette entry as an opaque pixel; pixels of that index carry that colour.
     int transparentIndex = -1;
     Pixel transparentPixel = 0;
+    // True when every pixel's alpha is known to be 255 (a format without
+    // transparency): callers may skip their passes that make pixels opaque.
+    bool opaque = false;
 };
 
 class PictureDecoder {

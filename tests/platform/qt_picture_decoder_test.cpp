@@ -38,11 +38,13 @@ TEST(QtPictureDecoder, LosslessFormatsKeepEveryPixel) {
         const char* extension;
         const char* qtFormat;
         bool withAlpha;
+        bool reportedOpaque;  // the file's format has no alpha channel
     };
     const Case cases[] = {
-        {".BMP", "bmp", false}, {".dib", "bmp", false},   {".png", "png", true},
-        {".tif", "tiff", true}, {".TIFF", "tiff", false}, {".fax", "tiff", false},
-        {".ico", "ico", true},
+        {".BMP", "bmp", false, true},    {".dib", "bmp", false, true},
+        {".png", "png", true, false},    {".tif", "tiff", true, false},
+        {".TIFF", "tiff", false, false}, {".fax", "tiff", false, false},
+        {".ico", "ico", true, false},
     };
     const PictureDecoderRegistry registry = qtRegistry();
     for (const Case& c : cases) {
@@ -53,6 +55,7 @@ TEST(QtPictureDecoder, LosslessFormatsKeepEveryPixel) {
         ASSERT_EQ(picture.bitmap.height(), 9) << c.extension;
         EXPECT_EQ(picture.naturalWidth, 12);
         EXPECT_EQ(picture.naturalHeight, 9);
+        EXPECT_EQ(picture.opaque, c.reportedOpaque) << c.extension;
         for (int y = 0; y < 9; ++y)
             for (int x = 0; x < 12; ++x) {
                 const Pixel got = picture.bitmap.pixel(x, y), want = image.pixel(x, y);

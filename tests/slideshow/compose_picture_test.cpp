@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "core/stretch.h"
 
 namespace glimmora {
@@ -17,15 +19,23 @@ Bitmap32 filled(int w, int h, Pixel p) {
 }
 
 TEST(ComposePicture, OpaquePictureFillsOnlyItsRectangle) {
-    Bitmap32 picture(20, 10);
+    // Alphas that differ from pixel to pixel must not change the colours.
+    Bitmap32 picture(20, 10), opaquePicture(20, 10);
     for (int y = 0; y < 10; ++y)
-        for (int x = 0; x < 20; ++x) picture.setPixel(x, y, argb(0, x * 10, y * 20, 5));
+        for (int x = 0; x < 20; ++x) {
+            picture.setPixel(x, y, argb((x * 37 + y * 11) & 0xFF, x * 10, y * 20, 5));
+            opaquePicture.setPixel(x, y, argb(255, x * 10, y * 20, 5));
+        }
+    const Bitmap32 untouched = picture;
     Bitmap32 target = filled(50, 40, kBackdrop);
     const Rect r{-10, 5, 40, 30};  // sticks out on the left
     ComposePicture(picture, target, r, true, nullptr);
-    // resetAlpha made the picture opaque, so inside R it is the plain stretch.
+    // resetAlpha: inside R it is the plain stretch of the picture made opaque,
+    // and the picture itself is left as it was.
+    EXPECT_TRUE(
+        std::equal(picture.bits(), picture.bits() + picture.pixelCount(), untouched.bits()));
     Bitmap32 expected(50, 25);
-    stretchBilinear(expected, expected.bounds(), picture);
+    stretchBilinear(expected, expected.bounds(), opaquePicture);
     for (int y = 0; y < 40; ++y)
         for (int x = 0; x < 50; ++x)
             ASSERT_EQ(target.pixel(x, y),

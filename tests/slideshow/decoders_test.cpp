@@ -41,6 +41,12 @@ TEST(JpegDecoder, DecodesColoursAtTheNaturalSize) {
             ASSERT_NEAR(greenOf(p), y * 255 / 47, 8) << x << "," << y;
             ASSERT_NEAR(blueOf(p), 90, 8) << x << "," << y;
         }
+    EXPECT_TRUE(picture.opaque) << "callers may skip making a JPEG opaque";
+    // The same result reused for a GIF, whose pixels may be keyed out later, no
+    // longer promises opaque pixels.
+    GifFrame frame{2, 2, 0, 0, 2, 2, {0, 1, 2, 3}, -1, false, 1};
+    engineRegistry().decode(".gif", encodeGif(frame), {}, picture);
+    EXPECT_FALSE(picture.opaque);
 }
 
 TEST(JpegDecoder, ScalesInTheDctDomainButReportsTheNaturalSize) {
