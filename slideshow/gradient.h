@@ -22,6 +22,7 @@
 
 #include "core/bitmap32.h"
 #include "core/colour.h"
+#include "core/fill_runs.h"
 #include "core/rasterise.h"
 
 namespace glimmora {
@@ -66,11 +67,20 @@ class GradientPainter {
     PolygonRasteriser polygon_;
     EdgeBank edges_;
     struct Triangle {
-        int32_t top, middle, bottom;  // rows of its vertices, top to bottom
-        int longEdge, upperEdge, lowerEdge;
+        int32_t top, middle, bottom;         // rows of its vertices, top to bottom
+        int longEdge, upperEdge, lowerEdge;  // slots of ends_
         Pixel colour;
     };
-    std::vector<Triangle> triangles_;
+    std::vector<Triangle> triangles_;  // in painting order
+    // The wedges that reach above the centre, in the order they meet a row there
+    // from left to right, and those that reach below it, likewise.
+    std::vector<Triangle> upperWedges_, lowerWedges_;
+    std::vector<int> rayEdges_;  // per point of the outline: its edge from the centre
+    // A row's edge crossings: the edge bank's, then those of edges whose crossing
+    // never changes (vertical ones, and horizontal ones that no row crosses).
+    std::vector<int32_t> ends_;
+    std::vector<int32_t> constantEnds_;
+    std::vector<ColourRun> runs_, rightRuns_;
     std::vector<int32_t> turnRows_;  // per quadrilateral: where each side changes edge
 };
 

@@ -112,9 +112,11 @@ TEST(Gradient, EllipsesEndInColourTwoTwoPixelsOffTheMiddle) {
 }
 
 // The steps painted literally, one whole shape after the other, through regions.
+// Nested steps leave the pixels that none of them covers (on tiny areas) in the
+// first step's colour; the wedges tile the area, so nothing shows through them.
 Bitmap32 paintedLiterally(int style, PackageColour c1, PackageColour c2, int w, int h) {
     Bitmap32 b(w, h);
-    b.fill(0);
+    b.fill(style == 7 ? 0 : GradientStepColour(c1, c2, 0, 255));
     Region shape;
     auto paintStep = [&](int i, int denominator) {
         fillRegion(b, shape, GradientStepColour(c1, c2, i, denominator));
@@ -160,9 +162,23 @@ Bitmap32 paintedLiterally(int style, PackageColour c1, PackageColour c2, int w, 
 }
 
 TEST(Gradient, ShapeStylesEqualPaintingEveryStepWhole) {
-    for (const int style : {3, 4, 7, 8})
-        for (const auto& [w, h] : {std::pair{160, 120}, {211, 97}, {1024, 768}, {33, 301}}) {
-            const Bitmap32 fast = painted(style, rgb(250, 10, 0), rgb(3, 140, 255), w, h);
+    // Wedges and quadrilaterals are painted as runs in rows where their spans tile
+    // the row, and shape by shape elsewhere; the sizes include odd and tiny ones,
+    // where the steps are degenerate, and screen sizes. One painter paints every
+    // style of a size in turn, wedges again after quadrilaterals, so each call
+    // starts from the scratch state and the stale bitmap the one before left.
+    const int styles[] = {3, 4, 7, 8, 7};
+    const std::pair<int, int> sizes[] = {{1, 1},      {2, 3},      {3, 2},       {152, 112},
+                                         {160, 120},  {211, 97},   {33, 301},    {255, 256},
+                                         {1024, 768}, {1366, 768}, {1920, 1080}, {3840, 2160}};
+    for (const auto& [w, h] : sizes) {
+        GradientPainter painter;
+        for (const int style : styles) {
+            // Ellipses and rectangles are not painted as runs: screen size is enough.
+            if (w * h > 1920 * 1080 && style < 7) continue;
+            Bitmap32 fast(w, h);
+            fast.fill(0);
+            painter.paint(fast, style, rgb(250, 10, 0), rgb(3, 140, 255), fast.bounds());
             const Bitmap32 literal =
                 paintedLiterally(style, rgb(250, 10, 0), rgb(3, 140, 255), w, h);
             int wrong = 0;
@@ -171,8 +187,9 @@ TEST(Gradient, ShapeStylesEqualPaintingEveryStepWhole) {
                     if (fast.pixel(x, y) != literal.pixel(x, y) && ++wrong <= 3)
                         ADD_FAILURE()
                             << "style " << style << " " << w << "x" << h << " at " << x << "," << y;
-            EXPECT_EQ(wrong, 0);
+            EXPECT_EQ(wrong, 0) << "style " << style << " " << w << "x" << h;
         }
+    }
 }
 
 TEST(Gradient, ConcentricRectanglesStepInTruncatedSteps) {
