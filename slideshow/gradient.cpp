@@ -95,6 +95,31 @@ bool paintNestedRow(Pixel* line, int32_t width, int32_t n, const Pixel* colours,
     return true;
 }
 
+// The runs of one row from wedges listed in the order the row meets them, when
+// their spans join up from 0 to width; false when they do not. Without
+// branches: a wedge that misses the row or leaves an empty span writes its run
+// where the next one will go. Spans are not clipped: when they join up from 0
+// to width, each lies inside the row.
+template <typename Wedge>
+bool wedgeRuns(std::span<const Wedge> wedges, const int32_t* __restrict ends, int32_t y,
+               int32_t width, ColourRun* __restrict runs, size_t& count) {
+    size_t n = 0;
+    int32_t joined = 0;  // where the spans so far end
+    bool inOrder = true;
+    for (const Wedge& t : wedges) {
+        const int32_t a = ends[t.longEdge];
+        const int32_t b = ends[y < t.middle ? t.upperEdge : t.lowerEdge];
+        const int32_t left = std::min(a, b), right = std::max(a, b);
+        const bool filled = (uint32_t(y - t.top) < uint32_t(t.bottom - t.top)) & (left < right);
+        inOrder &= !filled | (left == joined);
+        runs[n] = {right, t.colour};
+        n += filled;
+        joined = filled ? right : joined;
+    }
+    count = n;
+    return inOrder && joined == width;
+}
+
 constexpr int kNoSlot = INT32_MIN;  // an edge not yet given a slot
 
 Point clampedPoint(Point p) {
@@ -371,14 +396,23 @@ bool GradientPainter::paintWedgesFromBank() {
         }
     };
     edges_.clear();
+    lowerEdges_.clear();
     triangles_.clear();
     constantEnds_.clear();
     rayEdges_.assign(size_t(kSides * kPoints), kNoSlot);
     bool fits = true;
-    // Slots of edges with a constant crossing are numbered -1, -2, ... until the
-    // bank's size is known.
+    // Edges that cross rows above the centre go to one bank, those below it to
+    // another, so each row steps only its half's edges. Until the banks' sizes
+    // are known, the lower bank's slots are counted from kLowerSlot and those of
+    // edges with a constant crossing are numbered -1, -2, ...
+    constexpr int kLowerSlot = 1 << 24;
     auto edgeSlot = [&](Point a, Point b) {
-        if (a.x != b.x && a.y != b.y) return edges_.add(a, b);
+        if (a.x != b.x && a.y != b.y) {
+            if (std::max(a.y, b.y) <= c.y) return edges_.add(a, b);
+            if (std::min(a.y, b.y) >= c.y) return kLowerSlot + lowerEdges_.add(a, b);
+            fits = false;  // no edge of a wedge crosses the centre's row
+            return 0;
+        }
         a = clampedPoint(a);
         b = clampedPoint(b);
         if (!constantEdgeFits(a, b)) fits = false;
@@ -410,13 +444,20 @@ bool GradientPainter::paintWedgesFromBank() {
                                   edgeBetween(v[0], v[1]), edgeBetween(v[1], v[2]), colour});
         }
     }
-    if (!fits || !edges_.start(0, h)) return false;
-    const int bankSize = int(edges_.size());
+    // The banks refuse the same pictures as one bank of all the edges over all
+    // rows would; the lower one then starts at the centre's row.
+    if (!fits || !edges_.start(0, h) || !lowerEdges_.start(0, h) || !lowerEdges_.start(c.y, h))
+        return false;
+    const int upperSize = int(edges_.size()), lowerSize = int(lowerEdges_.size());
     for (Triangle& t : triangles_)
-        for (int* slot : {&t.longEdge, &t.upperEdge, &t.lowerEdge})
-            if (*slot < 0) *slot = bankSize - 1 - *slot;
-    ends_.resize(size_t(bankSize) + constantEnds_.size());
-    std::copy(constantEnds_.begin(), constantEnds_.end(), ends_.begin() + bankSize);
+        for (int* slot : {&t.longEdge, &t.upperEdge, &t.lowerEdge}) {
+            if (*slot < 0)
+                *slot = upperSize + lowerSize - 1 - *slot;
+            else if (*slot >= kLowerSlot)
+                *slot = upperSize + *slot - kLowerSlot;
+        }
+    ends_.resize(size_t(upperSize + lowerSize) + constantEnds_.size());
+    std::copy(constantEnds_.begin(), constantEnds_.end(), ends_.begin() + upperSize + lowerSize);
 
     // Left to right along a row above the centre: the left side's wedges upwards,
     // the top side's rightwards, the right side's downwards; below it the left
@@ -448,26 +489,20 @@ bool GradientPainter::paintWedgesFromBank() {
         fillSpan(line, std::max(std::min(a, b), 0), std::min(std::max(a, b), w), t.colour);
     };
     const std::span<const Triangle> lastStep(triangles_.data() + kSides * kLastStep, kSides);
-    for (int32_t y = 0; y < h; ++y, edges_.step()) {
+    for (int32_t y = 0; y < h; ++y) {
         Pixel* line = work_.row(y);
-        edges_.crossings(0, bankSize, ends_.data());
-        const std::vector<Triangle>& wedges = y < c.y ? upperWedges_ : lowerWedges_;
-        // Without branches: a wedge that misses the row or leaves an empty span
-        // writes its run where the next one will go.
+        EdgeBank& bank = y < c.y ? edges_ : lowerEdges_;
+        bank.crossings(0, int(bank.size()), ends_.data() + (y < c.y ? 0 : upperSize));
+        bank.step();
+        const std::vector<Triangle>& all = y < c.y ? upperWedges_ : lowerWedges_;
+        // The wedges that miss the row gather at the ends of the list.
+        size_t first = 0, last = all.size();
+        while (first < last && (y < all[first].top || y >= all[first].bottom)) ++first;
+        while (last > first && (y < all[last - 1].top || y >= all[last - 1].bottom)) --last;
+        const std::span<const Triangle> wedges(all.data() + first, last - first);
         size_t count = 0;
-        int32_t joined = 0;  // where the spans so far end
-        bool inOrder = true;
-        for (const Triangle& t : wedges) {
-            const int32_t a = ends[t.longEdge];
-            const int32_t b = ends[y < t.middle ? t.upperEdge : t.lowerEdge];
-            const int32_t left = std::max(std::min(a, b), 0), right = std::min(std::max(a, b), w);
-            const bool filled = y >= t.top && y < t.bottom && left < right;
-            inOrder &= !filled || left == joined;
-            runs[count] = {right, t.colour};
-            count += filled;
-            joined = filled ? right : joined;
-        }
-        if (inOrder && joined == w) {
+        const bool tiled = wedgeRuns(wedges, ends, y, w, runs, count);
+        if (tiled) {
             FillRuns(line, 0, runs, count);
             for (const Triangle& t : lastStep) paintWedge(line, y, t);
         } else {

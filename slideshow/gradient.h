@@ -66,6 +66,7 @@ class GradientPainter {
     std::vector<Span> band_;  // per step, per row of a band of rows
     PolygonRasteriser polygon_;
     EdgeBank edges_;
+    EdgeBank lowerEdges_;  // the wedges' edges below the centre
     struct Triangle {
         int32_t top, middle, bottom;         // rows of its vertices, top to bottom
         int longEdge, upperEdge, lowerEdge;  // slots of ends_
