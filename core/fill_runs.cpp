@@ -18,18 +18,17 @@ GLIMMORA_VECTOR_CLONES
 void FillRuns(Pixel* line, int32_t start, const ColourRun* runs, size_t count) {
     if (count == 0) return;
     const int32_t last = runs[count - 1].end;
-    // Every run writes two blocks from its start, whatever its length, and more
-    // blocks while it is not done; what goes past its end lies inside the two
-    // blocks the runs after it write first. That is safe while the blocks stay
-    // short of the last end: the runs that end nearer to it are filled exactly.
+    // Every run writes a block from its start, whatever its length, and more
+    // blocks while it is not done; what goes past its end lies inside the block
+    // the runs after it write first. That is safe while the blocks stay short of
+    // the last end: the runs that end nearer to it are filled exactly.
     int32_t x = start;
     size_t k = 0;
-    for (; k < count && runs[k].end <= last - 2 * kBlock; ++k) {
+    for (; k < count && runs[k].end <= last - kBlock; ++k) {
         const int32_t end = runs[k].end;
         const PixelBlock block = PixelBlock{} + runs[k].colour;
         std::memcpy(line + x, &block, sizeof block);
-        std::memcpy(line + x + kBlock, &block, sizeof block);
-        for (int32_t p = x + 2 * kBlock; p < end; p += kBlock)
+        for (int32_t p = x + kBlock; p < end; p += kBlock)
             std::memcpy(line + p, &block, sizeof block);
         x = end;
     }

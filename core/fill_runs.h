@@ -4,7 +4,7 @@
 // quadrilaterals put hundreds of runs of a few pixels each in every row). Each
 // run is written with whole blocks of eight pixels from its start, which may
 // reach past its end: the runs after it start there and write over the excess,
-// so short runs cost a couple of stores and no loop of their own.
+// so a run of up to eight pixels costs a single store.
 
 #include <cstddef>
 #include <cstdint>
