@@ -1,7 +1,6 @@
 #include "slideshow/gradient.h"
 
 #include <algorithm>
-#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
