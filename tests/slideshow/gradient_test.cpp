@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <map>
 
 #include "core/region.h"
 
@@ -165,23 +166,27 @@ TEST(Gradient, ShapeStylesEqualPaintingEveryStepWhole) {
     // Wedges and quadrilaterals are painted as runs in rows where their spans tile
     // the row, and shape by shape elsewhere; the sizes include odd and tiny ones,
     // where the steps are degenerate, and screen sizes. One painter paints every
-    // style of a size in turn, wedges again after quadrilaterals, so each call
-    // starts from the scratch state and the stale bitmap the one before left.
+    // style of a size in turn onto one canvas, wedges again after quadrilaterals,
+    // so each call starts from the scratch state the calls before left, and from
+    // the third on its private bitmap holds an earlier picture.
     const int styles[] = {3, 4, 7, 8, 7};
     const std::pair<int, int> sizes[] = {{1, 1},      {2, 3},      {3, 2},       {152, 112},
                                          {160, 120},  {211, 97},   {33, 301},    {255, 256},
                                          {1024, 768}, {1366, 768}, {1920, 1080}, {3840, 2160}};
     for (const auto& [w, h] : sizes) {
         GradientPainter painter;
+        Bitmap32 fast(w, h);
+        fast.fill(0);
+        std::map<int, Bitmap32> literals;
         for (const int style : styles) {
             // Ellipses and rectangles are not painted as runs: screen size is enough.
             if (w * h > 1920 * 1080 && style < 7) continue;
-            Bitmap32 fast(w, h);
-            fast.fill(0);
             painter.paint(fast, style, rgb(250, 10, 0), rgb(3, 140, 255), fast.bounds());
-            const Bitmap32 literal =
-                paintedLiterally(style, rgb(250, 10, 0), rgb(3, 140, 255), w, h);
-            int wrong = 0;
+            if (!literals.contains(style))
+                literals[style] = paintedLiterally(style, rgb(250, 10, 0), rgb(3, 140, 255), w, h);
+            const Bitmap32& literal = literals[style];
+            if (fast == literal) continue;
+            int wrong = 0;  // name the first few pixels that differ
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     if (fast.pixel(x, y) != literal.pixel(x, y) && ++wrong <= 3)
