@@ -4,6 +4,7 @@
 // screen against an expected screen then says, for every pixel, which picture
 // and which place it was taken from.
 
+#include <algorithm>
 #include <cstdint>
 #include <sstream>
 #include <string>
@@ -73,6 +74,19 @@ inline RecordedEffect recordEffect(int effect, int w, int h, int n, bool finalCo
                [&](const Bitmap32& s) { recorded.steps.push_back(s); });
     recorded.final = screen;
     return recorded;
+}
+
+// The nearest-pixel stretch rule, pixel by pixel: destination pixel (x, y) of d
+// takes source pixel (s.left + (x - d.left)·sw / dw, s.top + (y - d.top)·sh / dh);
+// sources outside the picture give nothing.
+inline void referenceStretch(Bitmap32& dst, const Rect& d, const Bitmap32& src, const Rect& s) {
+    for (int y = std::max(d.top, 0); y < std::min(d.bottom, dst.height()); ++y)
+        for (int x = std::max(d.left, 0); x < std::min(d.right, dst.width()); ++x) {
+            const int64_t sx = s.left + int64_t(x - d.left) * s.width() / d.width();
+            const int64_t sy = s.top + int64_t(y - d.top) * s.height() / d.height();
+            if (sx >= 0 && sy >= 0 && sx < src.width() && sy < src.height())
+                dst.setPixel(x, y, src.pixel(int(sx), int(sy)));
+        }
 }
 
 }  // namespace glimmora::test

@@ -11,17 +11,6 @@
 namespace glimmora::test {
 namespace {
 
-// The nearest-neighbour rule, pixel by pixel.
-void referenceStretch(Bitmap32& dst, const Rect& d, const Bitmap32& src, const Rect& s) {
-    for (int y = std::max(d.top, 0); y < std::min(d.bottom, dst.height()); ++y)
-        for (int x = std::max(d.left, 0); x < std::min(d.right, dst.width()); ++x) {
-            const int64_t sx = s.left + int64_t(x - d.left) * s.width() / d.width();
-            const int64_t sy = s.top + int64_t(y - d.top) * s.height() / d.height();
-            if (sx >= 0 && sy >= 0 && sx < src.width() && sy < src.height())
-                dst.setPixel(x, y, src.pixel(int(sx), int(sy)));
-        }
-}
-
 TEST(StretchLine, MatchesTheNearestNeighbourRule) {
     const Bitmap32 src = codedPicture(kNewTag, 30, 20);
     const struct {
