@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Process start to the first picture on a 1920x1080 screen, for a 1,000-item
-# saver (the same package as show_run.sh: five 1600x1200 JPEGs, captions,
+# saver (bench/thousand_item_show.sh: five 1600x1200 JPEGs, captions,
 # eleven effects), the player started with /s on a private Xvfb.
 # Usage: bench/first_picture.sh BUILD_DIR [RUNS]
 set -euo pipefail
