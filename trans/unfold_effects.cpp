@@ -44,6 +44,41 @@ struct Dims {
     int32_t atLeastOne(int32_t m) const { return std::max(m, 1); }
 };
 
+// Where a fold of the interlaced members starts: from the near edge (left or
+// top) or the far one, and on the picture or one screen further out, so that it
+// enters only when the first pass is done.
+struct BandStart {
+    bool far;
+    bool behind;
+};
+constexpr BandStart kNear{false, false}, kNearBehind{false, true}, kFar{true, false},
+    kFarBehind{true, true};
+
+// Members 25-34: 32 bands across the picture, the odd ones (1st, 3rd, ...) from
+// `odd` and the even ones from `even`; horizontal bands travel along x, vertical
+// ones along y. From the near edge a fold covers Ceil(extent/N) and moves
+// extent/N a step for N steps; from the far edge it starts at the edge with the
+// negative size and takes one step more; from behind it starts one screen
+// further out and takes N steps more.
+void interlacedBands(const Dims& d, FoldSet& f, bool horizontal, BandStart odd, BandStart even) {
+    const int32_t extent = horizontal ? d.W : d.H;
+    const double length = horizontal ? d.w() : d.h();
+    const int32_t reach = horizontal ? d.cw() : d.ch();
+    const int32_t band = Ceil((horizontal ? d.h() : d.w()) / 32);
+    for (int k = 1; k <= 32; ++k) {
+        const BandStart s = k % 2 == 1 ? odd : even;
+        const int32_t at = (s.far ? extent : 0) + (s.behind ? (s.far ? extent : -extent) : 0);
+        const int32_t size = s.far ? -reach : reach;
+        const int32_t steps = d.N + (s.far ? 1 : 0) + (s.behind ? d.N : 0);
+        const double delta = s.far ? -length / d.N : length / d.N;
+        const int32_t across = (k - 1) * band;
+        if (horizontal)
+            f.fold(at, across, size, band, steps, delta, 0);
+        else
+            f.fold(across, at, band, size, steps, 0, delta);
+    }
+}
+
 using UnfoldRow = void (*)(const Dims&, FoldSet&);
 
 // One row per member; each f.fold(...) is one fold in slot order.
@@ -192,105 +227,19 @@ constexpr UnfoldRow kUnfoldMembers[] = {
         f.fold(0, 2 * d.H, d.W, -Ceil((d.h() / M) / 2 + 1), 2 * M, 0, -d.h() / M);
     },
     /* 25 (47) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t b = Ceil(d.h() / 32);
-        for (int k = 1; k <= 32; ++k) {
-            if (k % 2 == 1)
-                f.fold(0, (k - 1) * b, d.cw(), b, d.N, d.w() / d.N, 0);
-            else
-                f.fold(-d.W, (k - 1) * b, d.cw(), b, 2 * d.N, d.w() / d.N, 0);
-        }
-    },
-    /* 26 (48) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t b = Ceil(d.h() / 32);
-        for (int k = 1; k <= 32; ++k) {
-            if (k % 2 == 1)
-                f.fold(d.W, (k - 1) * b, -d.cw(), b, d.N + 1, -d.w() / d.N, 0);
-            else
-                f.fold(2 * d.W, (k - 1) * b, -d.cw(), b, 2 * d.N + 1, -d.w() / d.N, 0);
-        }
-    },
-    /* 27 (49) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t b = Ceil(d.h() / 32);
-        for (int k = 1; k <= 32; ++k) {
-            if (k % 2 == 1)
-                f.fold(0, (k - 1) * b, d.cw(), b, d.N, d.w() / d.N, 0);
-            else
-                f.fold(2 * d.W, (k - 1) * b, -d.cw(), b, 2 * d.N + 1, -d.w() / d.N, 0);
-        }
-    },
-    /* 28 (50) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t b = Ceil(d.h() / 32);
-        for (int k = 1; k <= 32; ++k) {
-            if (k % 2 == 1)
-                f.fold(d.W, (k - 1) * b, -d.cw(), b, d.N + 1, -d.w() / d.N, 0);
-            else
-                f.fold(-d.W, (k - 1) * b, d.cw(), b, 2 * d.N, d.w() / d.N, 0);
-        }
-    },
-    /* 29 (51) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t b = Ceil(d.h() / 32);
-        for (int k = 1; k <= 32; ++k) {
-            if (k % 2 == 1)
-                f.fold(0, (k - 1) * b, d.cw(), b, d.N, d.w() / d.N, 0);
-            else
-                f.fold(d.W, (k - 1) * b, -d.cw(), b, d.N + 1, -d.w() / d.N, 0);
-        }
-    },
+    [](const Dims& d, FoldSet& f) { interlacedBands(d, f, true, kNear, kNearBehind); },
+    /* 26 (48) */ [](const Dims& d, FoldSet& f) { interlacedBands(d, f, true, kFar, kFarBehind); },
+    /* 27 (49) */ [](const Dims& d, FoldSet& f) { interlacedBands(d, f, true, kNear, kFarBehind); },
+    /* 28 (50) */ [](const Dims& d, FoldSet& f) { interlacedBands(d, f, true, kFar, kNearBehind); },
+    /* 29 (51) */ [](const Dims& d, FoldSet& f) { interlacedBands(d, f, true, kNear, kFar); },
     /* 30 (52) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t a = Ceil(d.w() / 32);
-        for (int k = 1; k <= 32; ++k) {
-            if (k % 2 == 1)
-                f.fold((k - 1) * a, 0, a, d.ch(), d.N, 0, d.h() / d.N);
-            else
-                f.fold((k - 1) * a, -d.H, a, d.ch(), 2 * d.N, 0, d.h() / d.N);
-        }
-    },
-    /* 31 (53) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t a = Ceil(d.w() / 32);
-        for (int k = 1; k <= 32; ++k) {
-            if (k % 2 == 1)
-                f.fold((k - 1) * a, d.H, a, -d.ch(), d.N + 1, 0, -d.h() / d.N);
-            else
-                f.fold((k - 1) * a, 2 * d.H, a, -d.ch(), 2 * d.N + 1, 0, -d.h() / d.N);
-        }
-    },
+    [](const Dims& d, FoldSet& f) { interlacedBands(d, f, false, kNear, kNearBehind); },
+    /* 31 (53) */ [](const Dims& d, FoldSet& f) { interlacedBands(d, f, false, kFar, kFarBehind); },
     /* 32 (54) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t a = Ceil(d.w() / 32);
-        for (int k = 1; k <= 32; ++k) {
-            if (k % 2 == 1)
-                f.fold((k - 1) * a, 0, a, d.ch(), d.N, 0, d.h() / d.N);
-            else
-                f.fold((k - 1) * a, 2 * d.H, a, -d.ch(), 2 * d.N + 1, 0, -d.h() / d.N);
-        }
-    },
+    [](const Dims& d, FoldSet& f) { interlacedBands(d, f, false, kNear, kFarBehind); },
     /* 33 (55) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t a = Ceil(d.w() / 32);
-        for (int k = 1; k <= 32; ++k) {
-            if (k % 2 == 1)
-                f.fold((k - 1) * a, d.H, a, -d.ch(), d.N + 1, 0, -d.h() / d.N);
-            else
-                f.fold((k - 1) * a, -d.H, a, d.ch(), 2 * d.N, 0, d.h() / d.N);
-        }
-    },
-    /* 34 (56) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t a = Ceil(d.w() / 32);
-        for (int k = 1; k <= 32; ++k) {
-            if (k % 2 == 1)
-                f.fold((k - 1) * a, 0, a, d.ch(), d.N, 0, d.h() / d.N);
-            else
-                f.fold((k - 1) * a, d.H, a, -d.ch(), d.N + 1, 0, -d.h() / d.N);
-        }
-    },
+    [](const Dims& d, FoldSet& f) { interlacedBands(d, f, false, kFar, kNearBehind); },
+    /* 34 (56) */ [](const Dims& d, FoldSet& f) { interlacedBands(d, f, false, kNear, kFar); },
     /* 35 (57) */
     [](const Dims& d, FoldSet& f) {
         const int32_t M = d.atLeastOne(std::min(d.N, d.H / 2));
