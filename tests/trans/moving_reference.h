@@ -9,7 +9,10 @@
 #include <cmath>
 #include <vector>
 
+#include <gtest/gtest.h>
+
 #include "core/bitmap32.h"
+#include "tests/trans/effect_pictures.h"
 
 namespace glimmora::test {
 
@@ -86,6 +89,21 @@ inline void paintStep(Bitmap32& screen, const Bitmap32& newPicture, const Bitmap
     for (const SlidePiece& s : pieces.slides)
         paintSlide(screen, s.fromOld ? oldPicture : newPicture, s, step);
     for (const FoldPiece& f : pieces.folds) paintFold(screen, newPicture, f, step);
+}
+
+// Every recorded step of a w x h effect (old picture going, new one coming, both
+// coded) equals the reference's replay of `pieces` up to that step.
+inline void expectEveryStepReplays(const RecordedEffect& recorded, const Pieces& pieces, int w,
+                                   int h) {
+    ASSERT_EQ(int(recorded.steps.size()), pieces.effectSteps());
+    const Bitmap32 newPicture = codedPicture(kNewTag, w, h);
+    const Bitmap32 oldPicture = codedPicture(kOldTag, w, h);
+    Bitmap32 expected = oldPicture;
+    for (size_t step = 1; step <= recorded.steps.size(); ++step) {
+        paintStep(expected, newPicture, oldPicture, pieces, int(step));
+        const std::string diff = compareScreens(recorded.steps[step - 1], expected);
+        ASSERT_TRUE(diff.empty()) << "step " << step << diff;
+    }
 }
 
 }  // namespace glimmora::test

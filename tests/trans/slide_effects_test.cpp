@@ -136,15 +136,7 @@ TEST_P(SlideMember, EveryStepMatchesItsRow) {
     const auto [member, size] = GetParam();
     const RecordedEffect recorded = recordEffect(member, size.w, size.h, size.n, false);
     const Pieces pieces = slideMember(member, size.w, size.h, size.n);
-    ASSERT_EQ(int(recorded.steps.size()), pieces.effectSteps());
-    const Bitmap32 newPicture = codedPicture(kNewTag, size.w, size.h);
-    const Bitmap32 oldPicture = codedPicture(kOldTag, size.w, size.h);
-    Bitmap32 expected = oldPicture;
-    for (size_t step = 1; step <= recorded.steps.size(); ++step) {
-        paintStep(expected, newPicture, oldPicture, pieces, int(step));
-        const std::string diff = compareScreens(recorded.steps[step - 1], expected);
-        ASSERT_TRUE(diff.empty()) << "step " << step << diff;
-    }
+    expectEveryStepReplays(recorded, pieces, size.w, size.h);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllMembers, SlideMember,

@@ -259,15 +259,9 @@ TEST_P(UnfoldMember, EveryStepMatchesItsRow) {
     const auto [member, size] = GetParam();
     const RecordedEffect recorded = recordEffect(22 + member, size.w, size.h, size.n, false);
     const Pieces pieces = unfoldMember(member, size.w, size.h, size.n);
-    ASSERT_EQ(int(recorded.steps.size()), pieces.effectSteps());
+    expectEveryStepReplays(recorded, pieces, size.w, size.h);
+    if (HasFatalFailure()) return;
     const Bitmap32 newPicture = codedPicture(kNewTag, size.w, size.h);
-    const Bitmap32 oldPicture = codedPicture(kOldTag, size.w, size.h);
-    Bitmap32 expected = oldPicture;
-    for (size_t step = 1; step <= recorded.steps.size(); ++step) {
-        paintStep(expected, newPicture, oldPicture, pieces, int(step));
-        const std::string diff = compareScreens(recorded.steps[step - 1], expected);
-        ASSERT_TRUE(diff.empty()) << "step " << step << diff;
-    }
     EXPECT_EQ(recordEffect(22 + member, size.w, size.h, size.n).final, newPicture);
 }
 
