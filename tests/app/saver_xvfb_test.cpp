@@ -287,13 +287,19 @@ TEST_P(SaverOnTwoScreens, PicturesAlternateBetweenTheMonitorsUnlessTurnedOff) {
                    std::string(secondTurnedOff ? "DisableTwoMonitors = true\n" : ""));
     xdotool("mousemove 400 300");
     auto player = startPlayer(saver, {"/s"});
-    // (primary's item, second's item) each time either changes.
+    // (primary's item, second's item) each time either changes. Only resting
+    // states count: a screenshot taken while a monitor is in the middle of its
+    // transition shows no whole item there, and the show never rests in such a
+    // state. With the second monitor in use both must show a whole item; with
+    // it turned off the second must show none, so a picture wrongly sent there
+    // still shows up as a state of its own.
     std::vector<std::pair<int, int>> states;
     const bool enough = waitUntil(
         [&] {
             const std::pair<int, int> state{itemOnScreen(screenshot(0)),
                                             itemOnScreen(screenshot(1))};
-            if (state.first >= 0 && (states.empty() || states.back() != state))
+            const bool resting = state.first >= 0 && (secondTurnedOff || state.second >= 0);
+            if (resting && (states.empty() || states.back() != state))
                 states.push_back(state);
             return states.size() >= 5 || !player->running();
         },
