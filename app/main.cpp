@@ -12,12 +12,13 @@
 #include <vector>
 
 #include "app/failure_message.h"
-#include "app/run_mode.h"
+#include "run/run_mode.h"
 #include "core/random.h"
+#include "platform/qt_bitmap.h"
 #include "platform/qt_picture_decoder.h"
 #include "settings/file_settings_store.h"
 #include "settings/saver_data.h"
-#include "slideshow/preview_picture.h"
+#include "picture/preview_picture.h"
 #include "ui/preview_window.h"
 #include "ui/saver_window.h"
 
@@ -62,12 +63,7 @@ int runPreview(const StartupRequest& request, const std::string& packageFile) {
     QImage picture;
     try {
         DecodedPicture decoded;
-        if (LoadPreviewPicture(packageFile, decoders, decoded)) {
-            const Bitmap32& b = decoded.bitmap;
-            picture = QImage(reinterpret_cast<const uchar*>(b.bits()), b.width(), b.height(),
-                             b.width() * 4, QImage::Format_ARGB32)
-                          .copy();
-        }
+        if (LoadPreviewPicture(packageFile, decoders, decoded)) picture = toQImage(decoded.bitmap);
     } catch (const std::exception&) {
         // A preview picture that cannot be read leaves the preview black.
     }

@@ -4,7 +4,7 @@
 #include <benchmark/benchmark.h>
 
 #include "core/bitmap32.h"
-#include "slideshow/gradient.h"
+#include "compose/gradient.h"
 
 namespace {
 

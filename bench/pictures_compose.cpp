@@ -18,9 +18,9 @@
 
 #include "core/bitmap_pool.h"
 #include "core/random.h"
-#include "slideshow/compose_picture.h"
-#include "slideshow/fit_rect.h"
-#include "slideshow/picture_decoder.h"
+#include "compose/compose_picture.h"
+#include "compose/destination_rect.h"
+#include "picture/picture_decoder.h"
 
 namespace glimmora {
 namespace {

@@ -18,7 +18,7 @@
 #include "settings/memory_settings_store.h"
 #include "settings/saver_data.h"
 #include "slideshow/show.h"
-#include "slideshow/virtual_timer.h"
+#include "core/virtual_timer.h"
 #include "trans/headless_surface.h"
 
 using namespace glimmora;

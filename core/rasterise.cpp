@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "core/integer_math.h"
+
 namespace glimmora {
 
 namespace {
@@ -18,12 +20,6 @@ Rect normalised(const Rect& r) {
     if (n.left > n.right) std::swap(n.left, n.right);
     if (n.top > n.bottom) std::swap(n.top, n.bottom);
     return n;
-}
-
-// floor(a / b) for b > 0.
-int64_t floorDiv(int64_t a, int64_t b) {
-    const int64_t q = a / b;
-    return (a % b != 0 && a < 0) ? q - 1 : q;
 }
 
 }  // namespace

@@ -25,6 +25,13 @@ struct Rect {
     constexpr bool operator==(const Rect&) const = default;
 };
 
+// A point on the screen, in pixels from its top-left corner.
+struct ScreenPoint {
+    int32_t x = 0;
+    int32_t y = 0;
+    constexpr bool operator==(const ScreenPoint&) const = default;
+};
+
 constexpr Rect rectOfSize(int32_t left, int32_t top, int32_t width, int32_t height) {
     return {left, top, left + width, top + height};
 }

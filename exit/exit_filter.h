@@ -44,12 +44,6 @@ struct InputEvent {
     int32_t key = 0;  // key events: the key code (kKeyEscape, kKeyF2, ...)
 };
 
-struct ScreenPoint {
-    int32_t x = 0;
-    int32_t y = 0;
-    bool operator==(const ScreenPoint&) const = default;
-};
-
 // Everything the decision looks at besides the event.
 struct ExitFilterInput {
     ExitSettings settings;  // effective: a presentation's are ESC only

@@ -17,48 +17,29 @@ void ignoringErrors(Step&& step) {
     }
 }
 
-struct ShowObjectStep {
-    ShowObject object;
-    const char* traceText;  // nullptr: freed without a trace text
-};
-
-constexpr ShowObjectStep kShowObjectSteps[] = {
-    {ShowObject::Backdrop, "Freeing backg"},          {ShowObject::GifBase, "Freeing gifbackg"},
-    {ShowObject::BackdropPicture, "Freeing bgimg"},   {ShowObject::Logo, "Freeing logo"},
-    {ShowObject::CurrentPicture, "Freeing MemImage"}, {ShowObject::Mask, nullptr},
-    {ShowObject::SecondMonitorWindow, nullptr},       {ShowObject::ItemTable, nullptr},
-};
-
 }  // namespace
 
 ShutdownSequencer::ShutdownSequencer(ShutdownFacts facts, SlideshowDriver& driver,
                                      TransitionState& transition, RunFlags& runFlags,
-                                     PasswordVerifier& verifier, MediaStopHooks& media,
-                                     ShutdownHost& host)
+                                     PasswordVerifier& verifier, WindowHost& window,
+                                     CursorSwitch& cursor)
     : facts_(std::move(facts)),
       driver_(driver),
       transition_(transition),
       runFlags_(runFlags),
       verifier_(verifier),
-      media_(media),
-      host_(host) {}
+      window_(window),
+      cursor_(cursor) {}
 
 void ShutdownSequencer::trace(std::string_view text) const {
     if (trace_) trace_(text);
-}
-
-void ShutdownSequencer::stopMedia() {
-    ignoringErrors([&] { media_.StopGif(); });
-    ignoringErrors([&] { media_.StopVideo(); });
-    ignoringErrors([&] { media_.StopMusic(!facts_.customPlaylistInUse); });
-    ignoringErrors([&] { media_.StopItemSound(); });
 }
 
 void ShutdownSequencer::FinishScreenSaver(bool exit) {
     if (exit && !transition_.TransBusy) {
         // The timer and the exit filter rest while the confirmation is asked.
         driver_.Suspend();
-        if (componentAlive_) {
+        if (confirmationNeeded_) {
             bool granted = false;
             ignoringErrors([&] { granted = verifier_.VerifyPassword(); });
             if (!granted) exit = false;
@@ -67,9 +48,9 @@ void ShutdownSequencer::FinishScreenSaver(bool exit) {
     }
     if (!exit) return;
     trace("FinishScreenSaver");
-    stopMedia();
+    ignoringErrors([&] { window_.stopMedia(!facts_.customPlaylistInUse); });
     if (!transition_.TransBusy) {
-        host_.CloseMainWindow();
+        window_.closeWindow();
     } else {
         // The transition stops at its next step and leaves the screen as it is;
         // its end repeats this request (RestartTimer).
@@ -79,14 +60,6 @@ void ShutdownSequencer::FinishScreenSaver(bool exit) {
     trace("FinishScreenSaver done");
 }
 
-void ShutdownSequencer::freeShowObjects() {
-    for (const ShowObjectStep& step : kShowObjectSteps) {
-        if (step.object == ShowObject::SecondMonitorWindow && !runFlags_.dualMonitor) continue;
-        if (step.traceText) trace(step.traceText);
-        ignoringErrors([&] { host_.FreeShowObject(step.object); });
-    }
-}
-
 void ShutdownSequencer::FormClose() {
     if (closed_) return;
     closed_ = true;
@@ -94,39 +67,36 @@ void ShutdownSequencer::FormClose() {
 
     transition_.TransAbort = true;
     driver_.timer().setEnabled(false);
-    ignoringErrors([&] { host_.HideMainWindow(); });
-    ignoringErrors([&] { host_.ShowCursor(); });
-    ignoringErrors([&] { host_.DeleteTempFile(std::string(kDataFileName)); });
-    ignoringErrors([&] { host_.ReleaseScreenSaverComponent(); });
-    componentAlive_ = false;
-    trace("Screensaver freed");
+    ignoringErrors([&] { window_.hideWindow(); });
+    ignoringErrors([&] { cursor_.set(true); });
+    ignoringErrors([&] { window_.deleteTempFile(std::string(kDataFileName)); });
+    // The run has ended: a later request to end it asks for no confirmation.
+    confirmationNeeded_ = false;
 
     if (!runFlags_.preview) {
         trace("Delete snd files");
-        const int32_t melody = host_.CurrentMelodyIndex();
+        const int32_t melody = window_.currentMelodyIndex();
         // A negative index names no melody record (and no file of ours).
         if (melody >= 0 && size_t(melody) < facts_.melodyExts.size() &&
             !facts_.customPlaylistInUse) {
             const std::string name =
                 std::string(kMelodyFilePrefix) + facts_.melodyExts[size_t(melody)];
-            ignoringErrors([&] { host_.DeleteTempFile(name); });
+            ignoringErrors([&] { window_.deleteTempFile(name); });
         }
         trace("Extradata exitlink stuff");
         if (runFlags_.show) {
             if (!facts_.ExitLink.empty()) {
-                ignoringErrors([&] { host_.OpenAddress(facts_.ExitLink); });
+                ignoringErrors([&] { window_.openAddress(facts_.ExitLink); });
             }
         } else {
-            ignoringErrors([&] { host_.WriteSettings(); });
+            ignoringErrors([&] { window_.writeSettings(); });
         }
     }
 
-    if (runFlags_.show) {
-        freeShowObjects();
-        if (!runFlags_.preview && facts_.ExitBannerStoredSize > 0 && !transition_.TransBusy) {
-            trace("Displaying exit banner");
-            DisplayExitBanner();
-        }
+    if (runFlags_.show && !runFlags_.preview && facts_.ExitBannerStoredSize > 0 &&
+        !transition_.TransBusy) {
+        trace("Displaying exit banner");
+        DisplayExitBanner();
     }
 }
 
@@ -136,18 +106,12 @@ void ShutdownSequencer::DisplayExitBanner() {
     if (!closed_ || bannerShown_) return;
     bannerShown_ = true;
     if (facts_.ExitBannerStoredSize <= 0) return;
-    ignoringErrors([&] { host_.ShowExitBanner(); });
+    ignoringErrors([&] { window_.showExitBanner(); });
 }
 
 bool ShutdownSequencer::exitBannerPending() const {
     return closed_ && !bannerShown_ && runFlags_.show && !runFlags_.preview &&
            facts_.ExitBannerStoredSize > 0;
-}
-
-void ShutdownSequencer::FormDestroy() {
-    trace("Form Destroy");
-    ignoringErrors([&] { host_.UnregisterHotKeys(); });
-    ignoringErrors([&] { host_.FreeCaptionTable(); });
 }
 
 }  // namespace glimmora

@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "slideshow/picture_decoder.h"
+#include "picture/picture_decoder.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace glimmora;

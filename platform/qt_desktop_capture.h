@@ -3,7 +3,7 @@
 // offscreen platform or where the desktop does not allow grabbing (most Wayland
 // compositors); the backdrop then stands in.
 
-#include "slideshow/desktop_capture.h"
+#include "compose/desktop_capture.h"
 
 namespace glimmora {
 

@@ -7,8 +7,9 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "slideshow/decode_limits.h"
-#include "slideshow/png_check.h"
+#include "picture/decode_limits.h"
+#include "platform/qt_bitmap.h"
+#include "picture/png_check.h"
 
 namespace glimmora {
 
@@ -25,29 +26,18 @@ void QtPictureDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(int(kMaxDecodedPixels * 4 >> 20));
-    // No format packs more than 65536 pixels into one byte (deflate and LZW stay
-    // near 8000 for 1-bit pictures, a blank fax page near 50000): a header that
-    // claims more describes pixels the file does not hold.
-    constexpr int64_t kMaxPixelsPerByte = 65536;
     // Top-down BMPs report a negative height.
     const QSize size = reader.size();
-    const int64_t pixels = std::abs(int64_t(size.width())) * std::abs(int64_t(size.height()));
-    if (pixels > kMaxDecodedPixels || pixels > int64_t(data.size()) * kMaxPixelsPerByte)
+    if (!plausiblePictureSize(std::abs(int64_t(size.width())), std::abs(int64_t(size.height())),
+                              data.size()))
         throw DecodeError("unsupported picture size");
     QImage image = reader.read();
     if (image.isNull())
         throw DecodeError(format_.toStdString() + ": " + reader.errorString().toStdString());
-    // Straight 8-bit ARGB words are exactly the layout of our pixels; opaque RGB32
-    // words (alpha bytes 0xFF) are too.
     const bool opaque = !image.hasAlphaChannel();
-    if (image.format() != QImage::Format_ARGB32 && image.format() != QImage::Format_RGB32)
-        image.convertTo(opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32);
     if (image.isNull() || image.width() <= 0 || image.height() <= 0)
         throw DecodeError(format_.toStdString() + ": empty picture");
-    out.bitmap.setSize(image.width(), image.height());
-    const size_t rowBytes = size_t(image.width()) * sizeof(Pixel);
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(out.bitmap.row(y), image.constScanLine(y), rowBytes);
+    copyToBitmap(image, out.bitmap);
     out.naturalWidth = image.width();
     out.naturalHeight = image.height();
     out.transparentIndex = -1;

@@ -6,7 +6,7 @@
 
 #include <QByteArray>
 
-#include "slideshow/picture_decoder.h"
+#include "picture/picture_decoder.h"
 
 namespace glimmora {
 

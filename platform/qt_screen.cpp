@@ -7,6 +7,7 @@
 #include <QThread>
 
 #include "core/blit.h"
+#include "platform/qt_bitmap.h"
 
 namespace glimmora {
 
@@ -60,10 +61,8 @@ void ScreenWidget::paintEvent(QPaintEvent* event) {
         painter.fillRect(event->rect(), Qt::black);
         return;
     }
-    // The bitmap's pixels are Qt's ARGB32 layout already; shown opaque.
-    const QImage image(reinterpret_cast<const uchar*>(display_.bits()), display_.width(),
-                       display_.height(), display_.width() * 4, QImage::Format_RGB32);
-    painter.drawImage(event->rect(), image, event->rect());
+    // Shown opaque, whatever the pixels' alpha.
+    painter.drawImage(event->rect(), imageView(display_, QImage::Format_RGB32), event->rect());
 }
 
 void QtSurface::draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) {

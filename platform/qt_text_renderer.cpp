@@ -9,8 +9,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "slideshow/caption.h"
-#include "slideshow/gradient.h"
+#include "compose/caption.h"
+#include "core/integer_math.h"
+#include "platform/qt_bitmap.h"
 
 namespace glimmora {
 
@@ -22,12 +23,6 @@ constexpr int kLargestPixelSize = 1000;
 
 QString fromPackageText(std::string_view text) {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
-
-// A view of the bitmap's pixels as a Qt image (same layout: 0xAARRGGBB words).
-QImage imageOf(Bitmap32& bitmap) {
-    return QImage(reinterpret_cast<uchar*>(bitmap.bits()), bitmap.width(), bitmap.height(),
-                  qsizetype(bitmap.width()) * 4, QImage::Format_ARGB32);
 }
 
 }  // namespace
@@ -80,7 +75,7 @@ TextSize QtTextRenderer::measure(const CaptionFont& font, std::string_view text)
 void QtTextRenderer::drawText(Bitmap32& target, const CaptionFont& font, std::string_view text,
                               const Rect& box, Pixel colour) {
     if (target.isEmpty()) return;
-    QImage image = imageOf(target);
+    QImage image = imageView(target);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::TextAntialiasing, false);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -95,46 +90,25 @@ void QtTextRenderer::drawText(Bitmap32& target, const CaptionFont& font, std::st
     }
 }
 
-void QtTextRenderer::drawSmoothLine(Bitmap32& target, const CaptionFont& font,
-                                    std::string_view line, int x, int y, Pixel colour) {
-    const QFont big = qtFont(font, 2);
-    const QFontMetrics metrics(big);
+TextSize QtTextRenderer::measureDoubleSize(const CaptionFont& font, std::string_view line) {
+    const QFontMetrics metrics(qtFont(font, 2));
     const QString text = fromPackageText(line);
-    // The line's extent at twice the size, with room for overhanging letters.
+    // Room for letters that overhang their advance.
     const QRect bounds = metrics.boundingRect(text);
-    const int bigWidth = std::max(metrics.horizontalAdvance(text), bounds.right() + 1) + 2;
-    const int bigHeight = metrics.height();
-    // Only the part that lands on the target is rendered.
-    const Rect visible =
-        intersect(Rect{x, y, x + (bigWidth + 1) / 2, y + (bigHeight + 1) / 2}, target.bounds());
-    if (visible.isEmpty()) return;
-    QImage mask(visible.width() * 2, visible.height() * 2, QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    {
-        QPainter painter(&mask);
-        painter.setRenderHint(QPainter::TextAntialiasing, false);
-        painter.setFont(big);
-        painter.setPen(Qt::white);
-        painter.drawText(QPoint(2 * (x - visible.left), 2 * (y - visible.top) + metrics.ascent()),
-                         text);
-    }
-    const uint32_t red = redOf(colour), green = greenOf(colour), blue = blueOf(colour);
-    for (int row = 0; row < visible.height(); ++row) {
-        const auto* upper = reinterpret_cast<const uint32_t*>(mask.constScanLine(2 * row));
-        const auto* lower = reinterpret_cast<const uint32_t*>(mask.constScanLine(2 * row + 1));
-        Pixel* out = target.row(visible.top + row) + visible.left;
-        for (int column = 0; column < visible.width(); ++column) {
-            const uint32_t sum = alphaOf(upper[2 * column]) + alphaOf(upper[2 * column + 1]) +
-                                 alphaOf(lower[2 * column]) + alphaOf(lower[2 * column + 1]);
-            if (sum == 0) continue;
-            const uint32_t a = (sum + 2) / 4, keep = 255 - a;
-            const Pixel under = out[column];
-            out[column] = (under & 0xFF000000u) |
-                          ((red * a + redOf(under) * keep + 127) / 255) << 16 |
-                          ((green * a + greenOf(under) * keep + 127) / 255) << 8 |
-                          ((blue * a + blueOf(under) * keep + 127) / 255);
-        }
-    }
+    return {std::max(metrics.horizontalAdvance(text), bounds.right() + 1) + 2, metrics.height()};
+}
+
+void QtTextRenderer::renderDoubleSize(const CaptionFont& font, std::string_view line, int x,
+                                      int y, Coverage& coverage) {
+    if (coverage.width <= 0 || coverage.height <= 0) return;
+    const QFont big = qtFont(font, 2);
+    QImage mask(coverage.values.data(), coverage.width, coverage.height, coverage.width,
+                QImage::Format_Alpha8);
+    QPainter painter(&mask);
+    painter.setRenderHint(QPainter::TextAntialiasing, false);
+    painter.setFont(big);
+    painter.setPen(Qt::white);
+    painter.drawText(QPoint(x, y + QFontMetrics(big).ascent()), fromPackageText(line));
 }
 
 }  // namespace glimmora

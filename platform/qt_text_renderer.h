@@ -7,7 +7,7 @@
 #include <QFont>
 #include <QString>
 
-#include "slideshow/text_renderer.h"
+#include "compose/text_renderer.h"
 
 namespace glimmora {
 
@@ -20,8 +20,9 @@ class QtTextRenderer final : public TextRenderer {
     TextSize measure(const CaptionFont& font, std::string_view text) override;
     void drawText(Bitmap32& target, const CaptionFont& font, std::string_view text, const Rect& box,
                   Pixel colour) override;
-    void drawSmoothLine(Bitmap32& target, const CaptionFont& font, std::string_view line, int x,
-                        int y, Pixel colour) override;
+    TextSize measureDoubleSize(const CaptionFont& font, std::string_view line) override;
+    void renderDoubleSize(const CaptionFont& font, std::string_view line, int x, int y,
+                          Coverage& coverage) override;
 
     int dotsPerInch() const { return dpi_; }
     // The Qt font for a caption font, scaled by factor (2 for smoothed lines).

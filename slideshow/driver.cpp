@@ -18,7 +18,7 @@ SlideshowItems slideshowItemsFromPackage(const Package& package,
 }
 
 SlideshowDriver::SlideshowDriver(SlideshowItems items, SlideshowSettings settings,
-                                 SlideshowHost& host, SlideTimer& timer, RunFlags& runFlags,
+                                 SlideshowHost& host, Timer& timer, RunFlags& runFlags,
                                  const TransitionState& transition, Random& random)
     : items_(std::move(items)),
       settings_(settings),

@@ -4,7 +4,7 @@
 //
 // How a user interface drives it
 // ------------------------------
-// The main window owns one SlideshowDriver, the slide timer (a SlideTimer whose
+// The main window owns one SlideshowDriver, the slide timer (a Timer whose
 // tick calls TimerTimer()), the run flags and the transition flags, and
 // implements SlideshowHost. Then:
 //  1. At the end of start-up it calls StartSlideshow(): the first item is shown
@@ -37,7 +37,7 @@
 #include "package/package.h"
 #include "slideshow/item_order.h"
 #include "slideshow/run_flags.h"
-#include "slideshow/slide_timer.h"
+#include "core/timer.h"
 #include "trans/transition_state.h"
 
 namespace glimmora {
@@ -95,7 +95,7 @@ enum class SlideTimerState {
 class SlideshowDriver {
   public:
     SlideshowDriver(SlideshowItems items, SlideshowSettings settings, SlideshowHost& host,
-                    SlideTimer& timer, RunFlags& runFlags, const TransitionState& transition,
+                    Timer& timer, RunFlags& runFlags, const TransitionState& transition,
                     Random& random);
 
     // Start of the slideshow: first item at once, first advance, slide timer.
@@ -117,7 +117,7 @@ class SlideshowDriver {
     const ItemSequence& sequence() const { return sequence_; }
     int32_t CurrentIndex() const { return sequence_.CurrentIndex; }
     int32_t PreviousIndex() const { return sequence_.PreviousIndex; }
-    SlideTimer& timer() { return timer_; }
+    Timer& timer() { return timer_; }
     const SlideshowItems& items() const { return items_; }
     SlideTimerState timerState() const;
 
@@ -132,7 +132,7 @@ class SlideshowDriver {
     SlideshowItems items_;
     SlideshowSettings settings_;
     SlideshowHost& host_;
-    SlideTimer& timer_;
+    Timer& timer_;
     RunFlags& runFlags_;
     const TransitionState& transition_;
     Random& random_;

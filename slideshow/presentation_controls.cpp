@@ -9,21 +9,22 @@ Rect controlStripRect(int32_t screenWidth, int32_t screenHeight) {
 }
 
 PresentationControls::PresentationControls(SlideshowDriver& driver, TransitionState& transition,
-                                           RunFlags& runFlags, SlideTimer& hideTimer, Clock& clock,
-                                           PresentationView& view, Rect strip)
+                                           RunFlags& runFlags, Timer& hideTimer, Clock& clock,
+                                           WindowHost& window, CursorSwitch& cursor, Rect strip)
     : driver_(driver),
       transition_(transition),
       runFlags_(runFlags),
       hideTimer_(hideTimer),
       clock_(clock),
-      view_(view),
+      window_(window),
+      cursor_(cursor),
       strip_(strip) {}
 
 void PresentationControls::start() {
     hideTimer_.setEnabled(false);
     stripVisible_ = false;
-    view_.setStripVisible(false);
-    view_.setCursorVisible(false);
+    window_.setStripVisible(false);
+    cursor_.set(false);
     setPlaying(true);
 }
 
@@ -37,28 +38,28 @@ void PresentationControls::setPlaying(bool playing) {
     runFlags_.playing = playing;
     playEnabled_ = !playing;
     pauseEnabled_ = playing;
-    view_.setActionEnabled(PresentationAction::Play, playEnabled_);
-    view_.setActionEnabled(PresentationAction::Pause, pauseEnabled_);
+    window_.setActionEnabled(PresentationAction::Play, playEnabled_);
+    window_.setActionEnabled(PresentationAction::Pause, pauseEnabled_);
 }
 
 void PresentationControls::ShowStrip() {
     stripVisible_ = true;
-    view_.setStripVisible(true);
+    window_.setStripVisible(true);
     // Every move restarts the 5-second countdown.
     hideTimer_.setEnabled(false);
     hideTimer_.setInterval(kStripHideMilliseconds);
     hideTimer_.setEnabled(true);
-    view_.setCursorVisible(true);
+    cursor_.set(true);
 }
 
 void PresentationControls::PresPanelHideTimerTimer() {
     hideTimer_.setEnabled(false);
     // While the cursor rests on the strip it stays, until the next move.
-    const ScreenPoint cursor = view_.cursorPosition();
+    const ScreenPoint cursor = window_.cursorPosition();
     if (strip_.contains(cursor.x, cursor.y)) return;
     stripVisible_ = false;
-    view_.setStripVisible(false);
-    view_.setCursorVisible(false);
+    window_.setStripVisible(false);
+    cursor_.set(false);
 }
 
 void PresentationControls::skipRunningTransition() {
@@ -96,14 +97,14 @@ void PresentationControls::ActPauseExecute() {
 }
 
 void PresentationControls::ActCloseExecute() {
-    view_.closeMainWindow();
+    window_.closeWindow();
 }
 
 void PresentationControls::ApplicationEventsMinimize() {
     if (!runFlags_.show) return;
-    view_.hideMainWindow();
-    view_.startSelfAgain();
-    view_.closeMainWindow();
+    window_.hideWindow();
+    window_.startSelfAgain();
+    window_.closeWindow();
 }
 
 }  // namespace glimmora

@@ -2,19 +2,20 @@
 // The standalone presentation's controls: the control strip that appears when
 // the mouse moves and hides again 5 seconds later, and the five actions Play,
 // Pause, Back, Next and Close, which act on the slideshow driver and on the
-// running transition. Drawing the strip and its five buttons is the user
-// interface's; it calls the Act...Execute handlers when a button is clicked,
-// routes the hide timer's tick to PresPanelHideTimerTimer and shows the strip
-// and the action states that PresentationView receives.
+// running transition. Drawing the strip and its five buttons is the window's;
+// it calls the Act...Execute handlers when a button is clicked, routes the
+// hide timer's tick to PresPanelHideTimerTimer and shows the strip and the
+// action states it is told through WindowHost.
 
 #include <cstdint>
 
 #include "core/clock.h"
 #include "core/rect.h"
-#include "exit/exit_filter.h"
+#include "slideshow/cursor_switch.h"
 #include "slideshow/driver.h"
 #include "slideshow/run_flags.h"
-#include "slideshow/slide_timer.h"
+#include "core/timer.h"
+#include "slideshow/window_host.h"
 #include "trans/transition_state.h"
 
 namespace glimmora {
@@ -30,28 +31,11 @@ inline constexpr uint32_t kSkipWaitMilliseconds = 50;
 // bottom of the screen.
 Rect controlStripRect(int32_t screenWidth, int32_t screenHeight);
 
-enum class PresentationAction { Play, Pause, Back, Next, Close };
-
-// What the controls change on screen; implemented by the main window.
-class PresentationView {
-  public:
-    virtual ~PresentationView() = default;
-    virtual void setStripVisible(bool visible) = 0;
-    virtual void setActionEnabled(PresentationAction action, bool enabled) = 0;
-    // The cursor switch.
-    virtual void setCursorVisible(bool visible) = 0;
-    virtual ScreenPoint cursorPosition() const = 0;
-    virtual void hideMainWindow() = 0;
-    // Closing the main window ends the run.
-    virtual void closeMainWindow() = 0;
-    // Starts the player's own program again, without arguments, maximised.
-    virtual void startSelfAgain() = 0;
-};
-
 class PresentationControls {
   public:
     PresentationControls(SlideshowDriver& driver, TransitionState& transition, RunFlags& runFlags,
-                         SlideTimer& hideTimer, Clock& clock, PresentationView& view, Rect strip);
+                         Timer& hideTimer, Clock& clock, WindowHost& window, CursorSwitch& cursor,
+                         Rect strip);
 
     // Presentation start: strip hidden, cursor hidden, playing, Play off and Pause on.
     void start();
@@ -82,9 +66,10 @@ class PresentationControls {
     SlideshowDriver& driver_;
     TransitionState& transition_;
     RunFlags& runFlags_;
-    SlideTimer& hideTimer_;
+    Timer& hideTimer_;
     Clock& clock_;
-    PresentationView& view_;
+    WindowHost& window_;
+    CursorSwitch& cursor_;
     Rect strip_;
     bool stripVisible_ = false;
     bool playEnabled_ = false;

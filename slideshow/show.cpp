@@ -5,9 +5,9 @@
 #include "core/blit.h"
 #include "package/extract.h"
 #include "package/temp_folder.h"
-#include "slideshow/backdrop_picture.h"
-#include "slideshow/compose_item.h"
-#include "slideshow/item_kind.h"
+#include "compose/backdrop_picture.h"
+#include "compose/compose_item.h"
+#include "package/item_kind.h"
 #include "trans/effect_catalogue.h"
 
 namespace glimmora {

@@ -18,15 +18,15 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "settings/saver_data.h"
-#include "slideshow/backdrop.h"
-#include "slideshow/compose_item.h"
-#include "slideshow/desktop_capture.h"
+#include "compose/backdrop.h"
+#include "compose/compose_item.h"
+#include "compose/desktop_capture.h"
 #include "slideshow/driver.h"
-#include "slideshow/logo.h"
-#include "slideshow/picture_decoder.h"
+#include "compose/logo.h"
+#include "picture/picture_decoder.h"
 #include "slideshow/run_flags.h"
-#include "slideshow/slide_timer.h"
-#include "slideshow/text_renderer.h"
+#include "core/timer.h"
+#include "compose/text_renderer.h"
 #include "trans/surface.h"
 #include "trans/transition_runner.h"
 
@@ -38,7 +38,7 @@ struct ShowServices {
     Clock& clock;
     Random& random;
     BitmapPool& pool;
-    SlideTimer& slideTimer;  // its ticks must call driver().TimerTimer()
+    Timer& slideTimer;  // its ticks must call driver().TimerTimer()
     const PictureDecoderRegistry& decoders;
     TextRenderer& text;
     DesktopCapture* desktop = nullptr;  // none: the gradient stands in for the desktop

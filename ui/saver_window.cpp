@@ -14,6 +14,7 @@
 
 #include "package/extract.h"
 #include "package/temp_folder.h"
+#include "platform/qt_bitmap.h"
 #include "platform/qt_input_event.h"
 #include "platform/qt_picture_decoder.h"
 #include "ui/exit_banner_window.h"
@@ -21,29 +22,11 @@
 
 namespace glimmora {
 
-namespace {
-
-ShutdownFacts shutdownFacts(const SaverData& data) {
-    ShutdownFacts facts;
-    facts.ExitLink = data.package.texts.ExitLink();
-    facts.ExitBannerStoredSize = data.package.header.ExitBannerStoredSize;
-    for (const MelodyRecord& melody : data.package.melodies) facts.melodyExts.push_back(melody.Ext);
-    facts.customPlaylistInUse = data.settings.UseCustomPlaylist;
-    return facts;
-}
-
-ExitSettings exitSettings(const EffectiveSettings& s) {
-    return {s.ExitMouseMove, s.ExitMouseButton, s.ExitKeyboard, s.ExitESC};
-}
-
-}  // namespace
-
 SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string programPath)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       data_(data),
       programPath_(std::move(programPath)),
-      random_(clockSeed()),
-      cursor_(static_cast<CursorVisibility&>(*this), false) {
+      random_(clockSeed()) {
     runFlags_.show = true;
     runFlags_.presentation = presentation;
     const QString title = QString::fromLatin1(data.package.texts.SaverName().c_str());
@@ -82,50 +65,46 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
         secondScreen->display().fill(kOpaqueBlack);
         secondSurface_ = std::make_unique<QtSurface>(*secondScreen);
     }
-    slideTimer_ = std::make_unique<QtSlideTimer>([this] { show_->driver().TimerTimer(); });
+    slideTimer_ = std::make_unique<QtTimer>([this] { show_->driver().TimerTimer(); });
     show_ =
         std::make_unique<Show>(data_, runFlags_,
                                ShowServices{*surface_, ui_, clock_, random_, pool_, *slideTimer_,
                                             decoders_, text_, &desktop_, secondSurface_.get()},
                                screen.width(), screen.height());
-    show_->setObserver(this);
-    exitFilter_ = std::make_unique<ExitFilter>(exitSettings(data_.settings), runFlags_,
-                                               data_.package.header.WallpaperKeyAllowed != 0,
-                                               static_cast<ExitFilterActions&>(*this));
-    shutdown_ = std::make_unique<ShutdownSequencer>(
-        shutdownFacts(data_), show_->driver(), show_->runner().state(), runFlags_, verifier_,
-        static_cast<MediaStopHooks&>(*this), static_cast<ShutdownHost&>(*this));
-
     if (presentation) {
         const Rect strip = controlStripRect(screen.width(), screen.height());
         strip_ = new PresentationStrip(this);
         strip_->move(strip.left, strip.top);
         strip_->hide();
         hideTimer_ =
-            std::make_unique<QtSlideTimer>([this] { controls_->PresPanelHideTimerTimer(); });
-        controls_ = std::make_unique<PresentationControls>(
-            show_->driver(), show_->runner().state(), runFlags_, *hideTimer_, clock_,
-            static_cast<PresentationView&>(*this), strip.translated(screen.left(), screen.top()));
-        strip_->setActionHandler([this](PresentationAction action) {
+            std::make_unique<QtTimer>([this] { session_->controls()->PresPanelHideTimerTimer(); });
+    }
+    session_ = std::make_unique<SaverSession>(
+        sessionConfigFor(data_),
+        SessionShow{show_->driver(), show_->runner().state(), runFlags_, clock_},
+        static_cast<WindowHost&>(*this), verifier_, hideTimer_.get(),
+        Rect{screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1});
+    show_->setObserver(&session_->showObserver());
+    if (PresentationControls* controls = session_->controls()) {
+        strip_->setActionHandler([controls](PresentationAction action) {
             switch (action) {
                 case PresentationAction::Play:
-                    controls_->ActPlayExecute();
+                    controls->ActPlayExecute();
                     break;
                 case PresentationAction::Pause:
-                    controls_->ActPauseExecute();
+                    controls->ActPauseExecute();
                     break;
                 case PresentationAction::Back:
-                    controls_->ActBackExecute();
+                    controls->ActBackExecute();
                     break;
                 case PresentationAction::Next:
-                    controls_->ActNextExecute();
+                    controls->ActNextExecute();
                     break;
                 case PresentationAction::Close:
-                    controls_->ActCloseExecute();
+                    controls->ActCloseExecute();
                     break;
             }
         });
-        exitFilter_->setStripRect(strip.translated(screen.left(), screen.top()));
     }
 }
 
@@ -133,7 +112,7 @@ SaverWindow::~SaverWindow() {
     removeExitFilter();
     // The show waits for a running transition before the screen goes away.
     show_.reset();
-    cursor_.set(true);
+    session_->cursor().set(true);
 }
 
 bool SaverWindow::prepare(std::string* error) {
@@ -143,7 +122,7 @@ bool SaverWindow::prepare(std::string* error) {
 void SaverWindow::start() {
     // A full-screen run starts with the cursor hidden.
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
-    if (controls_) controls_->start();
+    session_->start();
     if (secondWindow_) secondWindow_->show();
     showFullScreen();
     raise();
@@ -161,7 +140,7 @@ void SaverWindow::removeExitFilter() {
 
 void SaverWindow::showEvent(QShowEvent* event) {
     const QPoint p = QCursor::pos();
-    exitFilter_->takeReferencePoint({p.x(), p.y()});
+    session_->exitFilter().takeReferencePoint({p.x(), p.y()});
     QWidget::showEvent(event);
 }
 
@@ -171,81 +150,59 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched->isWindowType()) {
         if (event->type() == QEvent::FocusOut && activatedOnce_ && watched == windowHandle()) {
             // Losing the activation (another window came up) counts as a button press.
-            exitFilter_->filter({InputEventKind::Activate, 0}, cursorPosition());
+            session_->exitFilter().filter({InputEventKind::Activate, 0}, cursorPosition());
         } else if (event->type() == QEvent::FocusIn && watched == windowHandle()) {
             activatedOnce_ = true;
         } else if (const std::optional<InputEvent> input = toInputEvent(*event)) {
-            exitFilter_->filter(*input, cursorPosition());
+            session_->exitFilter().filter(*input, cursorPosition());
         }
     }
     return false;  // every event goes on to its normal handling
 }
 
 void SaverWindow::changeEvent(QEvent* event) {
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && controls_)
-        controls_->ApplicationEventsMinimize();
+    PresentationControls* controls = session_ ? session_->controls() : nullptr;
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && controls)
+        controls->ApplicationEventsMinimize();
     QWidget::changeEvent(event);
 }
 
 void SaverWindow::closeEvent(QCloseEvent* event) {
     removeExitFilter();
-    shutdown_->FormClose();
+    ShutdownSequencer& shutdown = session_->shutdown();
+    shutdown.FormClose();
     // Closed while a transition played: its end shows the exit banner, so the
     // program waits for that end before the window (and the loop) goes away.
-    if (shutdown_->exitBannerPending()) {
+    if (shutdown.exitBannerPending()) {
         show_->runner().WaitUntilIdle();
-        shutdown_->DisplayExitBanner();
+        shutdown.DisplayExitBanner();
     }
     event->accept();
 }
 
-void SaverWindow::FinishScreenSaver(bool exit) {
-    shutdown_->FinishScreenSaver(exit);
-}
-void SaverWindow::DisplayExitBanner() {
-    shutdown_->DisplayExitBanner();
-}
-
-void SaverWindow::SetCurrentImageAsWallpaper() {
-    // The wallpaper comes with its own work; until then F2 only keeps the run going.
-    std::fprintf(stderr, "wallpaper: item %d\n", show_->CurrentPictureIndex());
-}
-
-void SaverWindow::ShowControlStrip() {
-    if (controls_) controls_->ShowStrip();
-}
-
-void SaverWindow::ActNextExecute() {
-    if (controls_) controls_->ActNextExecute();
-}
-
-void SaverWindow::ShowCursor() {
-    cursor_.set(true);
-}
-
-void SaverWindow::CloseMainWindow() {
-    close();
-}
-
-void SaverWindow::HideMainWindow() {
+void SaverWindow::hideWindow() {
     removeExitFilter();
     if (secondWindow_) secondWindow_->hide();
     hide();
 }
 
-void SaverWindow::DeleteTempFile(const std::string& name) {
+void SaverWindow::setCurrentPictureAsWallpaper() {
+    std::fprintf(stderr, "wallpaper: item %d\n", show_->CurrentPictureIndex());
+}
+
+void SaverWindow::stopMedia(bool) {
+    // The show plays pictures only: there is no player or animation to stop.
+}
+
+void SaverWindow::deleteTempFile(const std::string& name) {
     unlink(tempFilePath(name).c_str());
 }
 
-void SaverWindow::ReleaseScreenSaverComponent() {
-    cursor_.set(true);
-}
-
-void SaverWindow::OpenAddress(const std::string& address) {
+void SaverWindow::openAddress(const std::string& address) {
     QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromLatin1(address.c_str())));
 }
 
-void SaverWindow::ShowExitBanner() {
+void SaverWindow::showExitBanner() {
     const std::string path =
         tempFilePath(kExitBannerFilePrefix, data_.package.header.ExitBannerExt);
     if (!Extract(exitBannerRequest(data_.package, path))) return;
@@ -255,10 +212,7 @@ void SaverWindow::ShowExitBanner() {
     } catch (const std::exception&) {
         return;  // a banner that cannot be decoded shows no window
     }
-    const Bitmap32& b = picture.bitmap;
-    const QImage image(reinterpret_cast<const uchar*>(b.bits()), b.width(), b.height(),
-                       b.width() * 4, QImage::Format_ARGB32);
-    ExitBannerWindow banner(image.copy(), data_.package.texts.ExitBannerLink());
+    ExitBannerWindow banner(toQImage(picture.bitmap), data_.package.texts.ExitBannerLink());
     banner.exec();
 }
 

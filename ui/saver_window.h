@@ -1,9 +1,9 @@
 #pragma once
 // TSSWindow: the main window of a full-screen or presentation run. It covers
 // the primary screen, shows the running show (slideshow/show.h) on its screen
-// widget, passes every input event through the exit filter, carries out the
-// end of the run (exit/shutdown.h) and, in a presentation, holds the control
-// strip. The algorithms are the engine's; this class adapts Qt to them.
+// widget, hands every input event to the run's session (run/saver_session.h)
+// and, in a presentation, holds the control strip. It is the engine's
+// WindowHost; the algorithms are the engine's, this class adapts Qt to them.
 
 #include <QWidget>
 #include <memory>
@@ -11,29 +11,21 @@
 #include "core/bitmap_pool.h"
 #include "core/clock.h"
 #include "core/random.h"
-#include "exit/cursor_switch.h"
-#include "exit/exit_filter.h"
 #include "exit/password_verifier.h"
-#include "exit/shutdown.h"
 #include "platform/qt_desktop_capture.h"
 #include "platform/qt_screen.h"
-#include "platform/qt_slide_timer.h"
 #include "platform/qt_text_renderer.h"
+#include "platform/qt_timer.h"
+#include "run/saver_session.h"
 #include "settings/saver_data.h"
-#include "slideshow/presentation_controls.h"
 #include "slideshow/show.h"
+#include "slideshow/window_host.h"
 
 namespace glimmora {
 
 class PresentationStrip;
 
-class SaverWindow final : public QWidget,
-                          private ShowObserver,
-                          private ExitFilterActions,
-                          private ShutdownHost,
-                          private MediaStopHooks,
-                          private PresentationView,
-                          private CursorVisibility {
+class SaverWindow final : public QWidget, private WindowHost {
     Q_OBJECT
   public:
     // data: the package and settings read at start (kept for the whole run).
@@ -53,40 +45,22 @@ class SaverWindow final : public QWidget,
     void changeEvent(QEvent* event) override;
 
   private:
-    // ShowObserver / ExitFilterActions
-    void FinishScreenSaver(bool exit) override;
-    void DisplayExitBanner() override;
-    void SetCurrentImageAsWallpaper() override;
-    void ShowControlStrip() override;
-    void ActNextExecute() override;
-    void ShowCursor() override;
-    // ShutdownHost
-    void CloseMainWindow() override;
-    void HideMainWindow() override;
-    void DeleteTempFile(const std::string& name) override;
-    void ReleaseScreenSaverComponent() override;
-    void OpenAddress(const std::string& address) override;
-    void WriteSettings() override {}
-    void FreeShowObject(ShowObject) override {}
-    void ShowExitBanner() override;
-    void UnregisterHotKeys() override {}
-    void FreeCaptionTable() override {}
-    int32_t CurrentMelodyIndex() const override { return -1; }
-    // MediaStopHooks: no media players in this show yet.
-    void StopGif() override {}
-    void StopVideo() override {}
-    void StopMusic(bool) override {}
-    void StopItemSound() override {}
-    // PresentationView
+    // WindowHost
+    void closeWindow() override { close(); }
+    void hideWindow() override;
+    void setSystemCursorVisible(bool visible) override;
+    ScreenPoint cursorPosition() const override;
     void setStripVisible(bool visible) override;
     void setActionEnabled(PresentationAction action, bool enabled) override;
-    void setCursorVisible(bool visible) override { cursor_.set(visible); }
-    ScreenPoint cursorPosition() const override;
-    void hideMainWindow() override { hide(); }
-    void closeMainWindow() override { close(); }
     void startSelfAgain() override;
-    // CursorVisibility
-    void setSystemCursorVisible(bool visible) override;
+    void openAddress(const std::string& address) override;
+    void showExitBanner() override;
+    void setCurrentPictureAsWallpaper() override;
+    void stopMedia(bool deleteMelodyFile) override;
+    int32_t currentMelodyIndex() const override { return -1; }
+    void deleteTempFile(const std::string& name) override;
+    // Only a configuration run stores settings, and it has a window of its own.
+    void writeSettings() override {}
 
     void removeExitFilter();
 
@@ -105,15 +79,12 @@ class SaverWindow final : public QWidget,
     // The second monitor's window, when the show uses two monitors.
     std::unique_ptr<QWidget> secondWindow_;
     std::unique_ptr<QtSurface> secondSurface_;
-    std::unique_ptr<QtSlideTimer> slideTimer_;
-    std::unique_ptr<QtSlideTimer> hideTimer_;
+    std::unique_ptr<QtTimer> slideTimer_;
+    std::unique_ptr<QtTimer> hideTimer_;
     std::unique_ptr<Show> show_;
-    CursorSwitch cursor_;
-    std::unique_ptr<ExitFilter> exitFilter_;
     DesktopLockerPasswordVerifier verifier_;
-    std::unique_ptr<ShutdownSequencer> shutdown_;
+    std::unique_ptr<SaverSession> session_;
     PresentationStrip* strip_ = nullptr;
-    std::unique_ptr<PresentationControls> controls_;
     bool filterInstalled_ = false;
     bool activatedOnce_ = false;
 };

@@ -11,18 +11,22 @@
 #include <vector>
 
 #include "tests/slideshow/show_harness.h"
+#include "tests/support/recording_window.h"
 
 namespace glimmora::test {
 namespace {
 
-struct World : ShutdownHost, MediaStopHooks, PasswordVerifier {
+struct World : RecordingWindow, PasswordVerifier {
     explicit World(ShutdownFacts facts = defaultFacts(), int32_t pictures = 3)
         : show(itemsOf(pictures), {5, 0}),
+          cursorSwitch(*this),
           sequencer(std::move(facts), show.driver, show.transition, show.flags, *this, *this,
-                    *this) {
+                    cursorSwitch) {
         show.flags.show = true;
         show.onFinish = [this](bool exit) { sequencer.FinishScreenSaver(exit); };
         show.onBanner = [this] { sequencer.DisplayExitBanner(); };
+        onClose = [this] { sequencer.FormClose(); };  // the window's close event
+        melodyIndex = 0;
         sequencer.setTraceHook([this](std::string_view text) { traces.emplace_back(text); });
     }
 
@@ -34,50 +38,17 @@ struct World : ShutdownHost, MediaStopHooks, PasswordVerifier {
         return facts;
     }
 
-    void note(std::string what) { log.push_back(std::move(what)); }
-    size_t count(const std::string& what) const {
-        return size_t(std::count(log.begin(), log.end(), what));
-    }
-
     // PasswordVerifier: records the state the confirmation runs in.
     bool VerifyPassword() override {
         note(std::string("verify") + (show.flags.suspended ? " suspended" : "") +
              (show.slideTimer.enabled() ? " timer-on" : ""));
         return grant;
     }
-    // MediaStopHooks
-    void StopGif() override { note("stop gif"); }
-    void StopVideo() override {
-        note("stop video");
-        if (videoThrows) throw std::runtime_error("player gone");
-    }
-    void StopMusic(bool deleteFile) override {
-        note(deleteFile ? "stop music+delete" : "stop music");
-    }
-    void StopItemSound() override { note("stop item sound"); }
-    // ShutdownHost
-    void CloseMainWindow() override {
-        note("close window");
-        sequencer.FormClose();  // the window's close event
-    }
-    void HideMainWindow() override { note("hide"); }
-    void ShowCursor() override { note("cursor"); }
-    void DeleteTempFile(const std::string& name) override { note("delete " + name); }
-    void ReleaseScreenSaverComponent() override { note("release component"); }
-    void OpenAddress(const std::string& address) override { note("open " + address); }
-    void WriteSettings() override { note("write settings"); }
-    void FreeShowObject(ShowObject object) override { note("free " + std::to_string(int(object))); }
-    void ShowExitBanner() override { note("banner"); }
-    void UnregisterHotKeys() override { note("unregister hot keys"); }
-    void FreeCaptionTable() override { note("free captions"); }
-    int32_t CurrentMelodyIndex() const override { return melodyIndex; }
 
     ShowHarness show;
+    CursorSwitch cursorSwitch;
     ShutdownSequencer sequencer;
     bool grant = true;
-    bool videoThrows = false;
-    int32_t melodyIndex = 0;
-    std::vector<std::string> log;
     std::vector<std::string> traces;
 };
 
@@ -89,15 +60,15 @@ TEST(Shutdown, KeyPressDuringATransitionStopsItThenClosesWithOneBanner) {
 
     w.sequencer.FinishScreenSaver(true);         // the exit filter's decision for a key
     EXPECT_EQ(w.count("verify suspended"), 0u);  // no confirmation while busy
-    EXPECT_EQ(w.count("stop video"), 1u);
-    EXPECT_EQ(w.count("close window"), 0u);  // deferred
+    EXPECT_EQ(w.count("stop media+delete melody"), 1u);
+    EXPECT_EQ(w.count("close"), 0u);  // deferred
     EXPECT_TRUE(w.show.transition.TransAbort);
     EXPECT_TRUE(w.show.transition.TransNoFinalCopy);
 
     w.show.scheduler.advance(w.show.kStepMs);  // the effect stops at its next step
     EXPECT_FALSE(w.show.transition.TransBusy);
     EXPECT_EQ(w.count("verify suspended"), 1u);
-    EXPECT_EQ(w.count("close window"), 1u);
+    EXPECT_EQ(w.count("close"), 1u);
     EXPECT_EQ(w.count("open https://example.org/thanks"), 1u);
     EXPECT_EQ(w.count("banner"), 1u);
     EXPECT_TRUE(w.sequencer.closed());
@@ -111,43 +82,26 @@ TEST(Shutdown, KeyPressDuringATransitionStopsItThenClosesWithOneBanner) {
 
 TEST(Shutdown, FullScreenEndInOrderWithTraceTexts) {
     World w;
-    w.show.flags.dualMonitor = true;
     w.show.driver.StartSlideshow();
     w.sequencer.FinishScreenSaver(true);
     const std::vector<std::string> expected = {
         "verify suspended",
-        "stop gif",
-        "stop video",
-        "stop music+delete",
-        "stop item sound",
-        "close window",
+        "stop media+delete melody",
+        "close",
         "hide",
         "cursor",
         "delete SSDATA.DAT",
-        "release component",
         "delete SSSND.mp3",
         "open https://example.org/thanks",
-        "free 0",
-        "free 1",
-        "free 2",
-        "free 3",
-        "free 4",
-        "free 5",
-        "free 6",
-        "free 7",
         "banner",
     };
     EXPECT_EQ(w.log, expected);
-    EXPECT_EQ(w.traces, (std::vector<std::string>{
-                            "FinishScreenSaver", "Form CLose", "Screensaver freed",
-                            "Delete snd files", "Extradata exitlink stuff", "Freeing backg",
-                            "Freeing gifbackg", "Freeing bgimg", "Freeing logo", "Freeing MemImage",
-                            "Displaying exit banner", "FinishScreenSaver done"}));
+    EXPECT_EQ(w.traces, (std::vector<std::string>{"FinishScreenSaver", "Form CLose",
+                                                  "Delete snd files", "Extradata exitlink stuff",
+                                                  "Displaying exit banner",
+                                                  "FinishScreenSaver done"}));
     EXPECT_FALSE(w.show.slideTimer.enabled());
     EXPECT_TRUE(w.show.transition.TransAbort);
-    w.sequencer.FormDestroy();
-    EXPECT_EQ(w.traces.back(), "Form Destroy");
-    EXPECT_EQ(w.log.back(), "free captions");
 }
 
 struct CloseCase {
@@ -174,8 +128,8 @@ TEST(Shutdown, FormCloseByRunMode) {
          0,
          1234,
          "https://example.org/thanks",
-         {"write settings", "delete SSSND.mp3", "release component"},
-         {link, "banner", "free 0"}},
+         {"write settings", "delete SSSND.mp3", "delete SSDATA.DAT"},
+         {link, "banner"}},
         {"preview run",
          true,
          true,
@@ -183,7 +137,7 @@ TEST(Shutdown, FormCloseByRunMode) {
          1,
          1234,
          "https://example.org/thanks",
-         {"free 0", "release component"},
+         {"delete SSDATA.DAT"},
          {link, "write settings", "banner", "delete SSSND.ogg"}},
         {"presentation closed by Close",
          true,
@@ -193,7 +147,7 @@ TEST(Shutdown, FormCloseByRunMode) {
          1234,
          "https://example.org/thanks",
          {link, "banner", "delete SSSND.ogg"},
-         {"write settings", "stop video"}},
+         {"write settings", "stop media+delete melody"}},
         {"custom playlist keeps the user's files",
          true,
          false,
@@ -266,22 +220,22 @@ TEST(Shutdown, NoBannerWhileTheRunGoesOn) {
     w.grant = false;
     w.sequencer.FinishScreenSaver(true);
     w.show.scheduler.advance(w.show.kStepMs);
-    EXPECT_EQ(w.count("close window"), 0u);
+    EXPECT_EQ(w.count("close"), 0u);
     EXPECT_EQ(w.show.bannerCalls, 1);
     EXPECT_EQ(w.count("banner"), 0u);
     // TransAbort stays set: every tick repeats the request until it is granted.
     w.grant = true;
     w.show.scheduler.advance(5000);
-    EXPECT_EQ(w.count("close window"), 1u);
+    EXPECT_EQ(w.count("close"), 1u);
     EXPECT_EQ(w.count("banner"), 1u);
 }
 
 TEST(Shutdown, FailingPlayerDoesNotKeepTheRunFromEnding) {
     World w;
-    w.videoThrows = true;
+    w.stopMediaThrows = true;
     w.sequencer.FinishScreenSaver(true);
-    EXPECT_EQ(w.count("stop music+delete"), 1u);
-    EXPECT_EQ(w.count("close window"), 1u);
+    EXPECT_EQ(w.count("stop media+delete melody"), 1u);
+    EXPECT_EQ(w.count("close"), 1u);
     EXPECT_EQ(w.count("banner"), 1u);
 }
 
@@ -298,14 +252,14 @@ TEST(Shutdown, ClosedWhileATransitionPlaysShowsTheBannerAtItsEnd) {
     EXPECT_FALSE(w.sequencer.exitBannerPending());
 }
 
-TEST(Shutdown, ConfirmationIsSkippedOnceTheComponentIsReleased) {
+TEST(Shutdown, ConfirmationIsSkippedOnceTheWindowHasClosed) {
     World w;
     w.sequencer.FormClose();
     w.log.clear();
     w.grant = false;
     w.sequencer.FinishScreenSaver(true);
     EXPECT_EQ(w.count("verify suspended"), 0u);
-    EXPECT_EQ(w.count("stop gif"), 1u);
+    EXPECT_EQ(w.count("stop media+delete melody"), 1u);
 }
 
 TEST(PasswordVerifier, TheDesktopLockerAlwaysAgrees) {

@@ -8,7 +8,8 @@
 #include <set>
 
 #include "platform/qt_desktop_capture.h"
-#include "slideshow/caption.h"
+#include "compose/caption.h"
+#include "compose/smooth_line.h"
 
 namespace glimmora {
 namespace {
@@ -74,7 +75,7 @@ TEST_F(QtText, PlainTextIsOneBitAndSmoothTextIsBlended) {
     const CaptionFont font{"", 20, kBold};
     Bitmap32 plain = flat(200, 60, 0xFF000000), smooth = flat(200, 60, 0xFF000000);
     renderer.drawText(plain, font, "Glimmora", {10, 10, 190, 50}, 0xFFFFFFFF);
-    renderer.drawSmoothLine(smooth, font, "Glimmora", 10, 10, 0xFFFFFFFF);
+    drawSmoothLine(smooth, renderer, font, "Glimmora", 10, 10, 0xFFFFFFFF);
     std::set<Pixel> plainValues, smoothValues;
     for (int y = 0; y < 60; ++y)
         for (int x = 0; x < 200; ++x) {
@@ -90,8 +91,8 @@ TEST_F(QtText, PlainTextIsOneBitAndSmoothTextIsBlended) {
     for (int x = 0; x < 200; ++x) EXPECT_EQ(smooth.pixel(x, 9), 0xFF000000u);
     for (int y = 0; y < 60; ++y) EXPECT_EQ(smooth.pixel(9, y), 0xFF000000u);
     // Lines off the bitmap are cut, not a crash.
-    renderer.drawSmoothLine(smooth, font, "Glimmora", 180, 50, 0xFFFFFFFF);
-    renderer.drawSmoothLine(smooth, font, "Glimmora", -500, -500, 0xFFFFFFFF);
+    drawSmoothLine(smooth, renderer, font, "Glimmora", 180, 50, 0xFFFFFFFF);
+    drawSmoothLine(smooth, renderer, font, "Glimmora", -500, -500, 0xFFFFFFFF);
 }
 
 TEST_F(QtText, CaptionWithBoxAndShadowOnPixels) {

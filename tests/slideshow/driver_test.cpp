@@ -8,7 +8,7 @@
 #include <algorithm>
 #include <set>
 
-#include "show_harness.h"
+#include "tests/slideshow/show_harness.h"
 
 namespace glimmora::test {
 namespace {

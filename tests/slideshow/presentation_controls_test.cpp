@@ -8,44 +8,36 @@
 #include <string>
 #include <vector>
 
-#include "show_harness.h"
+#include "tests/slideshow/show_harness.h"
+#include "tests/support/recording_window.h"
 
 namespace glimmora::test {
 namespace {
 
 constexpr int32_t kSeconds = 5;
 
-struct Presentation : PresentationView {
+struct Presentation {
     explicit Presentation(SlideshowItems items, int32_t order = kOrderSequential, uint64_t seed = 7)
         : show(std::move(items), {kSeconds, order}, seed),
           hideTimer(show.scheduler.createTimer()),
-          controls(show.driver, show.transition, show.flags, hideTimer, show.clock, *this,
+          cursor(window),
+          controls(show.driver, show.transition, show.flags, hideTimer, show.clock, window, cursor,
                    controlStripRect(1920, 1080)) {
+        window.cursor = {10, 10};
         show.flags.show = true;
         show.flags.presentation = true;
         hideTimer.setTickHandler([this] { controls.PresPanelHideTimerTimer(); });
         controls.start();
         show.driver.StartSlideshow();
     }
-
-    void setStripVisible(bool visible) override { log.push_back(visible ? "strip" : "-strip"); }
-    void setActionEnabled(PresentationAction action, bool enabled) override {
-        if (action == PresentationAction::Play) playEnabled = enabled;
-        if (action == PresentationAction::Pause) pauseEnabled = enabled;
-    }
-    void setCursorVisible(bool visible) override { log.push_back(visible ? "cursor" : "-cursor"); }
-    ScreenPoint cursorPosition() const override { return cursor; }
-    void hideMainWindow() override { log.push_back("hide"); }
-    void closeMainWindow() override { log.push_back("close"); }
-    void startSelfAgain() override { log.push_back("start self"); }
+    bool playEnabled() { return window.actionEnabled[PresentationAction::Play]; }
+    bool pauseEnabled() { return window.actionEnabled[PresentationAction::Pause]; }
 
     ShowHarness show;
     VirtualTimer& hideTimer;
+    RecordingWindow window;
+    CursorSwitch cursor;
     PresentationControls controls;
-    ScreenPoint cursor{10, 10};
-    bool playEnabled = true;
-    bool pauseEnabled = false;
-    std::vector<std::string> log;
 };
 
 TEST(PresentationControls, StripPlacement) {
@@ -56,15 +48,16 @@ TEST(PresentationControls, StripPlacement) {
 TEST(PresentationControls, StartsPlayingWithStripAndCursorHidden) {
     Presentation p(itemsOf(3));
     EXPECT_TRUE(p.show.flags.playing);
-    EXPECT_FALSE(p.playEnabled);
-    EXPECT_TRUE(p.pauseEnabled);
-    EXPECT_EQ(p.log, (std::vector<std::string>{"-strip", "-cursor"}));
+    EXPECT_FALSE(p.playEnabled());
+    EXPECT_TRUE(p.pauseEnabled());
+    EXPECT_EQ(p.window.log, (std::vector<std::string>{"-strip"}));
+    EXPECT_FALSE(p.cursor.visible());  // it starts hidden: nothing to change
     EXPECT_FALSE(p.hideTimer.enabled());
 }
 
 TEST(PresentationControls, EveryMoveRestartsTheHideTimer) {
     Presentation p(itemsOf(3));
-    p.log.clear();
+    p.window.log.clear();
     p.controls.ShowStrip();
     p.show.scheduler.advance(3000);
     p.controls.ShowStrip();
@@ -75,19 +68,19 @@ TEST(PresentationControls, EveryMoveRestartsTheHideTimer) {
     p.show.scheduler.advance(1);
     EXPECT_FALSE(p.controls.stripVisible());
     EXPECT_FALSE(p.hideTimer.enabled());
-    EXPECT_EQ(p.log.back(), "-cursor");
+    EXPECT_EQ(p.window.log.back(), "-cursor");
 }
 
 TEST(PresentationControls, StripStaysWhileTheCursorRestsOnIt) {
     Presentation p(itemsOf(3));
-    p.cursor = {900, 1030};
+    p.window.cursor = {900, 1030};
     p.controls.ShowStrip();
     p.show.scheduler.advance(60000);
     EXPECT_TRUE(p.controls.stripVisible());
     EXPECT_FALSE(p.hideTimer.enabled());
     EXPECT_EQ(p.hideTimer.tickCount(), 1u);
     // The next move starts the countdown again; now the cursor is elsewhere.
-    p.cursor = {5, 5};
+    p.window.cursor = {5, 5};
     p.controls.ShowStrip();
     p.show.scheduler.advance(5000);
     EXPECT_FALSE(p.controls.stripVisible());
@@ -98,8 +91,8 @@ TEST(PresentationControls, PauseDuringATransitionStopsItAndPlayShowsTheNextAtOnc
     p.show.scheduler.advance(5000 + 30);  // item 1's transition is running
     ASSERT_TRUE(p.show.transition.TransBusy);
     p.controls.ActPauseExecute();
-    EXPECT_TRUE(p.playEnabled);
-    EXPECT_FALSE(p.pauseEnabled);
+    EXPECT_TRUE(p.playEnabled());
+    EXPECT_FALSE(p.pauseEnabled());
     p.show.scheduler.advance(p.show.kStepMs);  // the effect stops at its next step
     EXPECT_FALSE(p.show.transition.TransBusy);
     EXPECT_EQ(p.show.driver.timerState(), SlideTimerState::HeldByPause);
@@ -108,7 +101,7 @@ TEST(PresentationControls, PauseDuringATransitionStopsItAndPlayShowsTheNextAtOnc
 
     const uint64_t playAt = p.show.scheduler.now();
     p.controls.ActPlayExecute();
-    EXPECT_FALSE(p.playEnabled);
+    EXPECT_FALSE(p.playEnabled());
     p.show.scheduler.advance(1);
     ASSERT_EQ(p.show.shown.size(), 3u);
     EXPECT_EQ(p.show.shown[2].index, 2);
@@ -183,16 +176,16 @@ TEST(PresentationControls, BackInRandomOrderNeverRepeatsTheItemOnScreen) {
 
 TEST(PresentationControls, CloseAndMinimise) {
     Presentation p(itemsOf(2));
-    p.log.clear();
+    p.window.log.clear();
     p.controls.ActCloseExecute();
-    EXPECT_EQ(p.log, (std::vector<std::string>{"close"}));
-    p.log.clear();
+    EXPECT_EQ(p.window.log, (std::vector<std::string>{"close"}));
+    p.window.log.clear();
     p.controls.ApplicationEventsMinimize();
-    EXPECT_EQ(p.log, (std::vector<std::string>{"hide", "start self", "close"}));
-    p.log.clear();
+    EXPECT_EQ(p.window.log, (std::vector<std::string>{"hide", "start self", "close"}));
+    p.window.log.clear();
     p.show.flags.show = false;  // not a show run: minimising does nothing
     p.controls.ApplicationEventsMinimize();
-    EXPECT_TRUE(p.log.empty());
+    EXPECT_TRUE(p.window.log.empty());
 }
 
 }  // namespace

@@ -16,7 +16,7 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "slideshow/driver.h"
-#include "slideshow/virtual_timer.h"
+#include "core/virtual_timer.h"
 
 namespace glimmora::test {
 

@@ -5,22 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "platform/qt_bitmap.h"
+
 namespace glimmora::render {
-
-QImage toQImage(const Bitmap32& bitmap) {
-    QImage image(bitmap.width(), bitmap.height(), QImage::Format_ARGB32);
-    for (int y = 0; y < bitmap.height(); ++y)
-        std::memcpy(image.scanLine(y), bitmap.row(y), size_t(bitmap.width()) * sizeof(Pixel));
-    return image;
-}
-
-Bitmap32 fromQImage(const QImage& source) {
-    const QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    Bitmap32 bitmap(image.width(), image.height());
-    for (int y = 0; y < image.height(); ++y)
-        std::memcpy(bitmap.row(y), image.constScanLine(y), size_t(image.width()) * sizeof(Pixel));
-    return bitmap;
-}
 
 bool savePng(const Bitmap32& bitmap, const std::string& path) {
     if (toQImage(bitmap).save(QString::fromStdString(path), "PNG")) return true;

@@ -1,18 +1,13 @@
 #pragma once
-// Pictures in and out of glimmora-render: Bitmap32 <-> QImage, PNG files, and
-// the small argument parsers the commands share.
+// Pictures out of glimmora-render as PNG files, and the small argument parsers
+// the commands share.
 
-#include <QImage>
 #include <optional>
 #include <string>
 
 #include "core/bitmap32.h"
 
 namespace glimmora::render {
-
-// The same pixels as a Qt image (a copy; 0xAARRGGBB words map one to one).
-QImage toQImage(const Bitmap32& bitmap);
-Bitmap32 fromQImage(const QImage& image);
 
 // Writes bitmap as a PNG file; false (with a message on stderr) when it cannot.
 bool savePng(const Bitmap32& bitmap, const std::string& path);

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "slideshow/gradient.h"
+#include "compose/gradient.h"
 #include "tools/render/commands.h"
 #include "tools/render/png_io.h"
 

@@ -1,0 +1,53 @@
+#include "compose/logo.h"
+
+#include <algorithm>
+
+#include "core/blend.h"
+#include "package/extract.h"
+#include "package/temp_folder.h"
+#include "compose/overlay.h"
+
+namespace glimmora {
+
+void Logo::build(const Bitmap32& picture, PackageColour transparent) {
+    const Pixel key = colourToPixel(transparent);
+    Bitmap32 logo(picture.width(), picture.height());
+    logo.fill(key);
+    blendPerPixelAlpha(logo, 0, 0, picture);
+    Pixel* pixels = logo.bits();
+    const size_t count = logo.pixelCount();
+    for (size_t i = 0; i < count; ++i) pixels[i] |= 0xFF000000u;
+    if (transparent != kNoColour) std::replace(pixels, pixels + count, key | 0xFF000000u, Pixel(0));
+    bitmap_ = std::move(logo);
+}
+
+void Logo::setPlacement(int position, int marginX, int marginY) {
+    position_ = position;
+    marginX_ = marginX;
+    marginY_ = marginY;
+}
+
+void Logo::load(const Package& package, const PictureDecoderRegistry& decoders) {
+    bitmap_.reset();
+    const PackageHeader& header = package.header;
+    setPlacement(header.LogoPosition, header.LogoMarginX, header.LogoMarginY);
+    if (header.LogoStoredSize <= 0) return;
+    try {
+        const std::string path = tempFilePath(kLogoFilePrefix, header.LogoExt);
+        if (!Extract(logoRequest(package, path))) return;
+        DecodedPicture decoded;
+        decoders.decodeFile(path, DecodeHint{}, decoded);
+        build(decoded.bitmap, PackageColour(header.LogoTransparentColor));
+    } catch (const std::exception&) {
+        // A logo that cannot be had is left out.
+    }
+}
+
+void Logo::draw(Bitmap32& bitmap) const {
+    if (!bitmap_ || bitmap_->isEmpty()) return;
+    const Rect place = PlaceOverlay(bitmap.width(), bitmap.height(), bitmap_->width(),
+                                    bitmap_->height(), position_, marginX_, marginY_);
+    blendPerPixelAlpha(bitmap, place.left, place.top, *bitmap_);
+}
+
+}  // namespace glimmora

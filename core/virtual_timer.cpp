@@ -1,0 +1,75 @@
+#include "core/virtual_timer.h"
+
+namespace glimmora {
+
+void VirtualTimer::setEnabled(bool enabled) {
+    if (enabled && !enabled_) due_ = scheduler_.now() + interval_;
+    enabled_ = enabled;
+}
+
+void VirtualTimer::setInterval(uint32_t milliseconds) {
+    interval_ = milliseconds;
+    if (enabled_) due_ = scheduler_.now() + interval_;
+}
+
+std::optional<uint64_t> VirtualTimer::dueAt() const {
+    if (!enabled_ || interval_ == 0) return std::nullopt;
+    return due_;
+}
+
+void VirtualTimer::fire() {
+    // The next tick is timed from this one; the handler may change that.
+    due_ = scheduler_.now() + interval_;
+    ++ticks_;
+    if (onTick_) onTick_();
+}
+
+VirtualTimerScheduler::VirtualTimerScheduler(VirtualClock& clock)
+    : clock_(clock), lastTick_(clock.tickCount()) {}
+
+VirtualTimer& VirtualTimerScheduler::createTimer(std::function<void()> onTick) {
+    timers_.push_back(std::unique_ptr<VirtualTimer>(new VirtualTimer(*this)));
+    timers_.back()->setTickHandler(std::move(onTick));
+    return *timers_.back();
+}
+
+uint64_t VirtualTimerScheduler::now() {
+    // Follow the clock, including sleeps made on it behind the scheduler's back.
+    const uint32_t tick = clock_.tickCount();
+    now_ += uint32_t(tick - lastTick_);
+    lastTick_ = tick;
+    return now_;
+}
+
+VirtualTimer* VirtualTimerScheduler::nextDue() {
+    VirtualTimer* best = nullptr;
+    for (const auto& timer : timers_) {
+        const auto due = timer->dueAt();
+        if (due && (!best || *due < *best->dueAt())) best = timer.get();
+    }
+    return best;
+}
+
+bool VirtualTimerScheduler::runNext(uint32_t limit) {
+    const uint64_t start = now();
+    VirtualTimer* timer = nextDue();
+    if (!timer || *timer->dueAt() > start + limit) return false;
+    // A timer already overdue (the clock slept past it) fires now.
+    if (*timer->dueAt() > start) clock_.advance(uint32_t(*timer->dueAt() - start));
+    now();
+    timer->fire();
+    return true;
+}
+
+void VirtualTimerScheduler::advance(uint32_t milliseconds) {
+    const uint64_t target = now() + milliseconds;
+    // Every tick due at or before the target fires, those due at the target included.
+    for (uint64_t current = now(); current <= target; current = now()) {
+        if (!runNext(uint32_t(target - current))) break;
+    }
+    const uint64_t current = now();
+    if (current < target) clock_.advance(uint32_t(target - current));
+    now();
+}
+
+}  // namespace glimmora
