@@ -5,7 +5,6 @@
 #include <cstring>
 
 #include "trans/effect_catalogue.h"
-#include "trans/effect_families.h"
 
 namespace glimmora {
 
@@ -40,8 +39,8 @@ int32_t TTransThread::Steps() const {
 void TTransThread::Execute() {
     try {
         if (Effect < 0 || Effect > kEffectCount) Effect = 1 + random_.next(kEffectCount);
-        if (const EffectFamily* family = FamilyOfEffect(Effect); family && family->routine)
-            family->routine(*this, Effect - family->memberOffset);
+        if (const EffectRoutine family = FamilyOfEffect(Effect))
+            family(*this, MemberOfEffect(Effect));
         if (!state_.TransNoFinalCopy.load(std::memory_order_acquire)) {
             SrcRect = DstRect = Rect{0, 0, W, H};
             DrawNew();
