@@ -5,7 +5,7 @@
 #include "core/blit.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
@@ -18,25 +18,25 @@ Rect centredBox(int32_t W, int32_t H, int32_t f) {
     return {e - f, H / 2 - g, e + f, H / 2 + g};
 }
 
-int32_t boxStep(const TTransThread& t) {
-    const int32_t d = t.W / t.Steps();
+int32_t boxStep(const TransitionContext& t) {
+    const int32_t d = t.W / t.steps();
     return d == 0 ? 1 : d;
 }
 
 }  // namespace
 
-void DoBoxOut(TTransThread& t, int) {
+void DoBoxOut(TransitionContext& t, int) {
     const int32_t d = boxStep(t);
     const int32_t e = t.W / 2;
-    for (int32_t f = d; f < e + d && !t.StopRequested(); f += d) {
-        t.BeginStep();
+    for (int32_t f = d; f < e + d && !t.stopRequested(); f += d) {
+        t.beginStep();
         t.SrcRect = t.DstRect = centredBox(t.W, t.H, f);
         t.DrawNew();
-        t.EndStepAndWait();
+        t.endStepAndWait();
     }
 }
 
-void DoBoxIn(TTransThread& t, int) {
+void DoBoxIn(TransitionContext& t, int) {
     const int32_t d = boxStep(t);
     const Rect whole{0, 0, t.W, t.H};
     Bitmap32& work = t.WorkPicture();
@@ -46,7 +46,7 @@ void DoBoxIn(TTransThread& t, int) {
     Rect last = whole;
     bool first = true;
     for (int32_t f = t.W / 2; f > 0; f -= d) {
-        t.BeginStep();
+        t.beginStep();
         const Rect box = intersect(centredBox(t.W, t.H, f), whole);
         if (box.isEmpty()) {
             copyRect(work, last, t.NewPicture(), last);
@@ -62,8 +62,8 @@ void DoBoxIn(TTransThread& t, int) {
         last = box.isEmpty() ? Rect{} : box;
         t.SrcRect = t.DstRect = whole;
         t.DrawWork();
-        t.EndStepAndWait();
-        if (t.StopRequested()) break;
+        t.endStepAndWait();
+        if (t.stopRequested()) break;
     }
 }
 

@@ -9,7 +9,7 @@
 #include "trans/effect_math.h"
 #include "trans/exact_ceil.h"
 #include "trans/shape_reveal.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
@@ -90,18 +90,18 @@ bool buildEllipseStep(int member, const EllipseGeometry& g, int32_t i, Region& r
 
 }  // namespace
 
-void DoEllipse(TTransThread& t, int member) {
-    const double N = t.Steps();
+void DoEllipse(TransitionContext& t, int member) {
+    const double N = t.steps();
     const Region whole(Rect{0, 0, t.W, t.H});
     const EllipseGeometry g{t.W, t.H, t.W / 2, t.H / 2, Ceil(t.W / N), Ceil(t.H / N), N, whole};
     ShapeReveal reveal(t);
     Region region;
     bool done = false;
-    for (int32_t i = 0; !done && !t.StopRequested(); ++i) {
-        t.BeginStep();
+    for (int32_t i = 0; !done && !t.stopRequested(); ++i) {
+        t.beginStep();
         const bool hasRegion = buildEllipseStep(member, g, i, region, done);
         reveal.paint(hasRegion ? &region : nullptr);
-        t.EndStepAndWait();
+        t.endStepAndWait();
     }
 }
 

@@ -12,7 +12,7 @@
 #include "trans/fade_blend.h"
 #include "trans/fold_fade.h"
 #include "trans/moving_rects.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
@@ -79,9 +79,9 @@ void TFoldFade::Paint(Bitmap32& work) const {
     }
 }
 
-void DoFade(TTransThread& t, int member) {
+void DoFade(TransitionContext& t, int member) {
     if (member != 1 && member != 2) return;
-    const int32_t N = t.Steps();
+    const int32_t N = t.steps();
     int32_t d = 765 / N;
     if (d == 0) d = 1;
     const size_t count = size_t(t.W) * size_t(t.H);
@@ -90,8 +90,8 @@ void DoFade(TTransThread& t, int member) {
     const Pixel* oldPixels = t.OldPicture().bits();
     makeOpaqueRow(t.NewPicture().bits(), count);
     if (member == 2) makeOpaqueRow(t.OldPicture().bits(), count);
-    for (int32_t v = d; v < 255 && !t.StopRequested(); v += d) {
-        t.BeginStep();
+    for (int32_t v = d; v < 255 && !t.stopRequested(); v += d) {
+        t.beginStep();
         if (member == 1) {
             // The old picture with the new one blended over it at v/255, in one pass.
             blendRowKeepAlpha(work.bits(), oldPixels, newPixels, count, uint32_t(v));
@@ -103,13 +103,13 @@ void DoFade(TTransThread& t, int member) {
         }
         t.SrcRect = t.DstRect = Rect{0, 0, t.W, t.H};
         t.DrawWork();
-        t.EndStepAndWait();
+        t.endStepAndWait();
     }
 }
 
-void DoFadeUnfold(TTransThread& t, int member) {
+void DoFadeUnfold(TransitionContext& t, int member) {
     if (member < 1 || member > 4) return;
-    const int32_t W = t.W, H = t.H, N = t.Steps();
+    const int32_t W = t.W, H = t.H, N = t.steps();
     const int32_t cw = CeilDiv(W, N), ch = CeilDiv(H, N);
     const int32_t bandW = CeilDiv(W, 10), bandH = CeilDiv(H, 10);
     const double dw = double(W) / N, dh = double(H) / N;
@@ -137,14 +137,14 @@ void DoFadeUnfold(TTransThread& t, int member) {
     }
     Bitmap32& work = t.WorkPicture();
     for (;;) {
-        t.BeginStep();
+        t.beginStep();
         const bool more = StepFolds(t, std::span<TFold>(&fold, 1));
         band.Step();
         band.Paint(work);
         t.SrcRect = band.Rect1;
         t.DstRect = band.Rect2;
         t.DrawWork();
-        if (!t.EndStep(more)) break;
+        if (!t.endStep(more)) break;
     }
 }
 

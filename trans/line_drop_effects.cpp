@@ -6,7 +6,7 @@
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
 #include "trans/moving_rects.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
@@ -60,21 +60,21 @@ constexpr LineDropMember kLineDropMembers[] = {
 
 }  // namespace
 
-void DoLineDrop(TTransThread& t, int member) {
+void DoLineDrop(TransitionContext& t, int member) {
     if (member < 1 || member > int(std::size(kLineDropMembers))) return;
     const LineDropMember& m = kLineDropMembers[member - 1];
     TFold fold;
-    m.setUp(fold, t.W, t.H, t.Steps(), t.NewPicture());
+    m.setUp(fold, t.W, t.H, t.steps(), t.NewPicture());
     for (;;) {
-        t.BeginStep();
+        t.beginStep();
         // The last step's strip is left to the final copy.
-        if (!fold.Step() || t.StopRequested()) return;
+        if (!fold.Step() || t.stopRequested()) return;
         t.SrcRect = fold.Rect1;
         t.DstRect = fold.Rect2;
         t.DrawNew();
         m.line(fold, t.W, t.H, t.SrcRect, t.DstRect);
         t.DrawNew();
-        t.EndStepAndWait();
+        t.endStepAndWait();
     }
 }
 

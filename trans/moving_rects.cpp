@@ -4,7 +4,7 @@
 #include <array>
 
 #include "trans/effect_math.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
@@ -108,7 +108,7 @@ bool TFold::Step() {
 
 // The stepping routines hand a step's copies to the surface in one batch, in the
 // order the objects are stepped, so the result is that of one draw per object.
-bool StepSlides(TTransThread& t, std::span<TSlide> slides, std::span<TFold> folds) {
+bool StepSlides(TransitionContext& t, std::span<TSlide> slides, std::span<TFold> folds) {
     std::array<RectCopy, kMaxSlides + kMaxSlideFolds> copies;
     size_t count = 0;
     bool more = false;
@@ -124,11 +124,11 @@ bool StepSlides(TTransThread& t, std::span<TSlide> slides, std::span<TFold> fold
         if (fold.Rect1 == Rect{} || count == copies.size()) continue;
         copies[count++] = {&t.NewPicture(), fold.Rect1, fold.Rect2};
     }
-    t.DrawBatch({copies.data(), count});
+    t.drawBatch({copies.data(), count});
     return more;
 }
 
-bool StepFolds(TTransThread& t, std::span<TFold> folds) {
+bool StepFolds(TransitionContext& t, std::span<TFold> folds) {
     std::array<RectCopy, kMaxFolds> copies;
     size_t count = 0;
     bool more = false;
@@ -138,7 +138,7 @@ bool StepFolds(TTransThread& t, std::span<TFold> folds) {
         if (fold.Rect1.isEmpty() || count == copies.size()) continue;
         copies[count++] = {&t.NewPicture(), fold.Rect1, fold.Rect2};
     }
-    t.DrawBatch({copies.data(), count});
+    t.drawBatch({copies.data(), count});
     return more;
 }
 

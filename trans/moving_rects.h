@@ -17,7 +17,7 @@
 
 namespace glimmora {
 
-class TTransThread;
+class TransitionContext;
 
 // The most objects an effect keeps: slides and folds of a slide effect, folds of a fold effect.
 inline constexpr size_t kMaxSlides = 40;
@@ -67,10 +67,10 @@ class TFold {
 // One step of a slide effect: every slide in order, then every fold, each painted
 // where it produced a rectangle (a slide from the old or the new picture,
 // whichever it carries). True while any of them has steps left.
-bool StepSlides(TTransThread& t, std::span<TSlide> slides, std::span<TFold> folds);
+bool StepSlides(TransitionContext& t, std::span<TSlide> slides, std::span<TFold> folds);
 
 // One step of a fold effect: every fold in order, each painted from the new picture.
 // True while any of them has steps left.
-bool StepFolds(TTransThread& t, std::span<TFold> folds);
+bool StepFolds(TransitionContext& t, std::span<TFold> folds);
 
 }  // namespace glimmora

@@ -14,7 +14,7 @@
 #include "trans/exact_ceil.h"
 #include "trans/polygon_members.h"
 #include "trans/shape_reveal.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
@@ -74,7 +74,7 @@ void chaosStar(const PolygonStep& s, StepShape& shape) {
 // just the part of that width that the previous step did not reach.
 class TriangleGrid {
   public:
-    explicit TriangleGrid(TTransThread& t) : t_(t) {
+    explicit TriangleGrid(TransitionContext& t) : t_(t) {
         const Rect whole{0, 0, t.W, t.H};
         copyRect(t.WorkPicture(), whole, t.OldPicture(), whole);
     }
@@ -121,7 +121,7 @@ class TriangleGrid {
         }
     }
 
-    TTransThread& t_;
+    TransitionContext& t_;
     int32_t a_ = 0, b_ = 0;  // the previous step's legs
 };
 
@@ -167,29 +167,29 @@ int32_t buildPolygonStep(const PolygonMember& m, const PolygonStep& s, StepShape
 
 }  // namespace
 
-void DoPolygon(TTransThread& t, int member) {
+void DoPolygon(TransitionContext& t, int member) {
     if (member < 1 || member > int(kPolygonMembers.size())) return;
     const PolygonMember& m = kPolygonMembers[size_t(member - 1)];
-    const int32_t N = t.Steps();
+    const int32_t N = t.steps();
     if (m.kind == PolygonKind::Triangles) {
         TriangleGrid grid(t);
-        for (int32_t i = 0; N >= i && !t.StopRequested(); ++i) {
-            t.BeginStep();
+        for (int32_t i = 0; N >= i && !t.stopRequested(); ++i) {
+            t.beginStep();
             i = grid.step(i, N);
-            t.EndStepAndWait();
+            t.endStepAndWait();
         }
         return;
     }
     ShapeReveal reveal(t);
     TriangleUnion stepTriangles;
     Region region;
-    for (int32_t i = 0; N >= i && !t.StopRequested(); ++i) {
-        t.BeginStep();
+    for (int32_t i = 0; N >= i && !t.stopRequested(); ++i) {
+        t.beginStep();
         StepShape shape(stepTriangles);
         i = buildPolygonStep(m, {t.W, t.H, N, i}, shape);
         stepTriangles.build(region);
         reveal.paint(&region);
-        t.EndStepAndWait();
+        t.endStepAndWait();
     }
 }
 

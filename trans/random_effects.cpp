@@ -15,7 +15,7 @@
 #include "core/blit.h"
 #include "core/rasterise.h"
 #include "trans/effect_families.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
@@ -69,10 +69,10 @@ void copyEllipse(Bitmap32& dst, const Bitmap32& src, const Rect& box) {
 
 }  // namespace
 
-void DoRandom(TTransThread& t, int member) {
+void DoRandom(TransitionContext& t, int member) {
     if (member < 1 || member > int(std::size(kRandomMembers))) return;
     const RandomMember& m = kRandomMembers[member - 1];
-    const int32_t W = t.W, H = t.H, N = t.Steps();
+    const int32_t W = t.W, H = t.H, N = t.steps();
     const int32_t d = divisorOf(member, N, W, H);
     const int perStep = m.perStep > 0 ? m.perStep : std::max(1, (d / 4) * 4);
     Bitmap32& work = t.WorkPicture();
@@ -88,8 +88,8 @@ void DoRandom(TTransThread& t, int member) {
     // N³ steps at most (never reached: the list runs out first).
     const int64_t limit = N >= (1 << 21) ? INT64_MAX : int64_t(N) * N * N;
     bool done = false;
-    for (int64_t i = 0; !done && !t.StopRequested() && i < limit; ++i) {
-        t.BeginStep();
+    for (int64_t i = 0; !done && !t.stopRequested() && i < limit; ++i) {
+        t.beginStep();
         if (i == 0) {
             pieces.resize(bands ? size_t(d) : size_t(d + 1) * size_t(d + 1));
             for (size_t k = 0; k < pieces.size(); ++k) pieces[k] = int32_t(k);
@@ -126,7 +126,7 @@ void DoRandom(TTransThread& t, int member) {
         }
         t.SrcRect = t.DstRect = whole;
         t.DrawWork();
-        t.EndStepAndWait();
+        t.endStepAndWait();
     }
 }
 

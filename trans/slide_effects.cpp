@@ -7,7 +7,7 @@
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
 #include "trans/moving_rects.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
@@ -16,7 +16,7 @@ namespace {
 // The slides and folds of one member, filled in slot order by its table row.
 class SlideSet {
   public:
-    explicit SlideSet(TTransThread& t) : t_(t), N(t.Steps()) {}
+    explicit SlideSet(TransitionContext& t) : t_(t), N(t.steps()) {}
 
     // A region [left, right) x [top, bottom) of the new picture, starting at offset
     // (x0, y0) from its home place and moving (dx, dy) per step, for `steps` steps.
@@ -48,7 +48,7 @@ class SlideSet {
             slides_[slideCount_++].Init(x0, y0, steps, dx, dy, left, top, right, bottom, picture);
     }
 
-    TTransThread& t_;
+    TransitionContext& t_;
     std::array<TSlide, kMaxSlides> slides_;
     std::array<TFold, kMaxSlideFolds> folds_;
     size_t slideCount_ = 0;
@@ -197,14 +197,14 @@ constexpr SlideRow kSlideMembers[] = {
 
 }  // namespace
 
-void DoSlide(TTransThread& t, int member) {
+void DoSlide(TransitionContext& t, int member) {
     if (member < 1 || member > int(std::size(kSlideMembers))) return;
     SlideSet set(t);
     kSlideMembers[member - 1](Dims{t.W, t.H, set.N}, set);
     for (;;) {
-        t.BeginStep();
+        t.beginStep();
         const bool more = StepSlides(t, set.slides(), set.folds());
-        if (!t.EndStep(more)) break;
+        if (!t.endStep(more)) break;
     }
 }
 

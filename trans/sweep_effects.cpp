@@ -7,14 +7,14 @@
 
 #include "trans/effect_families.h"
 #include "trans/exact_ceil.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
-void DoSweep(TTransThread& t, int member) {
+void DoSweep(TransitionContext& t, int member) {
     if (member != 1 && member != 2) return;
     const bool insideOut = member == 1;
-    const int32_t W = t.W, H = t.H, N = t.Steps();
+    const int32_t W = t.W, H = t.H, N = t.steps();
     const int32_t bw = CeilDiv(W, 8), bh = CeilDiv(H, 8);
     const int32_t s = CeilDiv(int64_t(H) * 4, N);  // Ceil(H / (N/4))
     // Every turn widens the next leg by one block (inside out) or narrows it.
@@ -25,12 +25,12 @@ void DoSweep(TTransThread& t, int member) {
     int32_t ymin = insideOut ? H / 2 - bh : -1, ymax = insideOut ? H / 2 : H - bh + 1;
     const int64_t maxStep = 4 * int64_t(N);
     bool done = false;
-    for (int64_t i = 0; !done && i <= maxStep && !t.StopRequested(); ++i) {
-        t.BeginStep();
+    for (int64_t i = 0; !done && i <= maxStep && !t.stopRequested(); ++i) {
+        t.beginStep();
         const Rect block{std::max(x, 0), std::max(y, 0), std::min(x + bw, W), std::min(y + bh, H)};
         t.SrcRect = t.DstRect = block;
         t.DrawNew();
-        t.EndStepAndWait();
+        t.endStepAndWait();
         x += u;
         y += v;
         if (x >= xmax && u > 0) {

@@ -10,7 +10,7 @@
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
 #include "trans/moving_rects.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
@@ -18,7 +18,7 @@ namespace {
 
 class FoldSet {
   public:
-    explicit FoldSet(TTransThread& t) : t_(t) {}
+    explicit FoldSet(TransitionContext& t) : t_(t) {}
     // (X, Y, RW, RH, steps, DX, DY) as TFold::Init takes them.
     void fold(double x, double y, double rw, double rh, int32_t steps, double dx, double dy) {
         if (count_ < folds_.size())
@@ -27,7 +27,7 @@ class FoldSet {
     std::span<TFold> folds() { return {folds_.data(), count_}; }
 
   private:
-    TTransThread& t_;
+    TransitionContext& t_;
     std::array<TFold, kMaxFolds> folds_;
     size_t count_ = 0;
 };
@@ -314,14 +314,14 @@ constexpr UnfoldRow kUnfoldMembers[] = {
 
 }  // namespace
 
-void DoUnfold(TTransThread& t, int member) {
+void DoUnfold(TransitionContext& t, int member) {
     if (member < 1 || member > int(std::size(kUnfoldMembers))) return;
     FoldSet set(t);
-    kUnfoldMembers[member - 1](Dims{t.W, t.H, t.Steps()}, set);
+    kUnfoldMembers[member - 1](Dims{t.W, t.H, t.steps()}, set);
     for (;;) {
-        t.BeginStep();
+        t.beginStep();
         const bool more = StepFolds(t, set.folds());
-        if (!t.EndStep(more)) break;
+        if (!t.endStep(more)) break;
     }
 }
 

@@ -6,7 +6,7 @@
 
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 #include "trans/zoom_rects.h"
 #include "trans/zoom_stretch.h"
 
@@ -102,10 +102,10 @@ int32_t halfOf(int8_t code, int32_t extent) {
 
 }  // namespace
 
-void DoZoom(TTransThread& t, int member) {
+void DoZoom(TransitionContext& t, int member) {
     if (member < 1 || member > int(std::size(kZoomMembers))) return;
     const ZoomMember& m = kZoomMembers[member - 1];
-    const int32_t W = t.W, H = t.H, N = t.Steps();
+    const int32_t W = t.W, H = t.H, N = t.steps();
     std::array<TZoom, 4> zooms;
     for (int k = 0; k < m.count; ++k) {
         const ZoomRow& z = m.zooms[size_t(k)];
@@ -120,7 +120,7 @@ void DoZoom(TTransThread& t, int member) {
     Bitmap32& work = t.WorkPicture();
     NearestStretch stretch;
     for (;;) {
-        t.BeginStep();
+        t.beginStep();
         bool more = false;
         for (int k = 0; k < m.count; ++k) {
             TZoom& zoom = zooms[size_t(k)];
@@ -129,7 +129,7 @@ void DoZoom(TTransThread& t, int member) {
             t.SrcRect = t.DstRect = zoom.DestRect;
             t.DrawWork();
         }
-        if (!t.EndStep(more)) break;
+        if (!t.endStep(more)) break;
     }
 }
 

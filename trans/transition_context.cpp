@@ -1,4 +1,4 @@
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -8,9 +8,9 @@
 
 namespace glimmora {
 
-TTransThread::TTransThread(int32_t effect, Surface& target, const Bitmap32& picture,
-                           int32_t frameDelay, TransitionState& state, Clock& clock,
-                           BitmapPool& pool, uint64_t randomSeed)
+TransitionContext::TransitionContext(int32_t effect, Surface& target, const Bitmap32& picture,
+                                     int32_t frameDelay, TransitionState& state, Clock& clock,
+                                     BitmapPool& pool, uint64_t randomSeed)
     : Effect(effect),
       W(picture.width()),
       H(picture.height()),
@@ -28,15 +28,15 @@ TTransThread::TTransThread(int32_t effect, Surface& target, const Bitmap32& pict
     workPicture_ = pool_.acquire(W, H);
 }
 
-TTransThread::~TTransThread() {
-    ReleasePictures();
+TransitionContext::~TransitionContext() {
+    releasePictures();
 }
 
-int32_t TTransThread::Steps() const {
+int32_t TransitionContext::steps() const {
     return std::max(state_.TransSteps.load(std::memory_order_acquire), 1);
 }
 
-void TTransThread::Execute() {
+void TransitionContext::Execute() {
     try {
         if (Effect < 0 || Effect > kEffectCount) Effect = 1 + random_.next(kEffectCount);
         if (const EffectRoutine family = FamilyOfEffect(Effect))
@@ -49,37 +49,37 @@ void TTransThread::Execute() {
     } catch (...) {
         // A failing effect ends the transition quietly; the show goes on.
     }
-    ReleasePictures();
+    releasePictures();
 }
 
-void TTransThread::BeginStep() {
+void TransitionContext::beginStep() {
     frameStart_ = clock_.tickCount();
 }
 
-bool TTransThread::EndStep(bool more) {
+bool TransitionContext::endStep(bool more) {
     target_.stepPainted();
-    if (!more || StopRequested()) return false;
-    WaitOutFrame();
+    if (!more || stopRequested()) return false;
+    waitOutFrame();
     return true;
 }
 
-void TTransThread::EndStepAndWait() {
+void TransitionContext::endStepAndWait() {
     target_.stepPainted();
-    WaitOutFrame();
+    waitOutFrame();
 }
 
-void TTransThread::WaitOutFrame() {
+void TransitionContext::waitOutFrame() {
     // Sleep in slices of at most 1 ms so a stop flag is seen within about a
     // millisecond; a slow step is not made up for later.
     const uint32_t slice = uint32_t(std::clamp(FrameDelay, 0, 1));
     for (;;) {
         clock_.sleep(slice);
         const int64_t elapsed = std::llabs(int64_t(int32_t(clock_.tickCount() - frameStart_)));
-        if (elapsed >= FrameDelay || StopRequested()) return;
+        if (elapsed >= FrameDelay || stopRequested()) return;
     }
 }
 
-void TTransThread::ReleasePictures() {
+void TransitionContext::releasePictures() {
     pool_.release(std::move(newPicture_));
     pool_.release(std::move(oldPicture_));
     pool_.release(std::move(workPicture_));

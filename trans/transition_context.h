@@ -1,17 +1,17 @@
 #pragma once
-// TTransThread: one transition, played on a worker thread, and everything an
-// effect routine may use while it plays.
+// TransitionContext: one transition (its effect, its three pictures, the target it
+// paints on) and everything an effect routine may use while it plays.
 //
 // ---------------------------------------------------------------------------
 // The contract of an effect family routine
 // ---------------------------------------------------------------------------
-// A family routine is   void DoSomething(TTransThread& t, int member)
+// A family routine is   void DoSomething(TransitionContext& t, int member)
 // registered for a range of effect numbers in trans/effect_families.cpp; member
 // is the index within its family (effect number minus the family's offset).
 //
 // What it gets (all read-only except the pictures it owns and SrcRect/DstRect):
 //   t.W, t.H            size of the picture (the target has the same size)
-//   t.Steps()           N, the step count of this transition (never below 1)
+//   t.steps()           N, the step count of this transition (never below 1)
 //   t.NewPicture()      private copy of the incoming picture
 //   t.OldPicture()      what the screen showed when the transition started
 //   t.WorkPicture()     W x H scratch picture, contents undefined at the start
@@ -28,18 +28,18 @@
 //
 // How it steps (the frame pacing): one loop iteration is one step on screen.
 //     for (;;) {
-//         t.BeginStep();                        // records the frame start
+//         t.beginStep();                        // records the frame start
 //         bool more = ... compute and paint one step ...;
-//         if (!t.EndStep(more)) break;          // stop or wait out the frame
+//         if (!t.endStep(more)) break;          // stop or wait out the frame
 //     }
-// EndStep(more) reports the step as painted, returns false when !more or when
+// endStep(more) reports the step as painted, returns false when !more or when
 // TransAbort or TransSkip is set, and otherwise sleeps in slices of at most 1 ms
-// until FrameDelay has passed since BeginStep (returning early when a stop flag
+// until FrameDelay has passed since beginStep (returning early when a stop flag
 // is raised meanwhile), then returns true. Routines whose loop tests the flags
 // at the top instead use:
-//     while (!done && !t.StopRequested()) { t.BeginStep(); ...paint...; t.EndStepAndWait(); }
+//     while (!done && !t.stopRequested()) { t.beginStep(); ...paint...; t.endStepAndWait(); }
 // A routine never sleeps or reads the time itself, and returns promptly once
-// StopRequested() is true; the runner then paints the complete new picture
+// stopRequested() is true; the runner then paints the complete new picture
 // (unless TransNoFinalCopy is set) and frees everything. A routine may throw:
 // the transition then ends quietly without its final copy.
 // ---------------------------------------------------------------------------
@@ -57,16 +57,16 @@
 
 namespace glimmora {
 
-class TTransThread {
+class TransitionContext {
   public:
     // Made on the user-interface thread: takes its three pictures from `pool`, copies
     // `picture` into NewPicture and what `target` shows into OldPicture. The effect
     // number is kept as given; Execute replaces one outside 0..120.
-    TTransThread(int32_t effect, Surface& target, const Bitmap32& picture, int32_t frameDelay,
-                 TransitionState& state, Clock& clock, BitmapPool& pool, uint64_t randomSeed);
-    ~TTransThread();
-    TTransThread(const TTransThread&) = delete;
-    TTransThread& operator=(const TTransThread&) = delete;
+    TransitionContext(int32_t effect, Surface& target, const Bitmap32& picture, int32_t frameDelay,
+                      TransitionState& state, Clock& clock, BitmapPool& pool, uint64_t randomSeed);
+    ~TransitionContext();
+    TransitionContext(const TransitionContext&) = delete;
+    TransitionContext& operator=(const TransitionContext&) = delete;
 
     // The worker's whole body: runs the effect, paints the final copy unless
     // TransNoFinalCopy is set, gives the pictures back to the pool. Never throws.
@@ -81,7 +81,7 @@ class TTransThread {
     Rect SrcRect;
     Rect DstRect;
 
-    int32_t Steps() const;
+    int32_t steps() const;
     Bitmap32& NewPicture() { return newPicture_; }
     Bitmap32& OldPicture() { return oldPicture_; }
     Bitmap32& WorkPicture() { return workPicture_; }
@@ -91,16 +91,16 @@ class TTransThread {
     void DrawNew() { target_.draw(newPicture_, SrcRect, DstRect); }
     void DrawOld() { target_.draw(oldPicture_, SrcRect, DstRect); }
     void DrawWork() { target_.draw(workPicture_, SrcRect, DstRect); }
-    void DrawBatch(std::span<const RectCopy> copies) { target_.drawBatch(copies); }
+    void drawBatch(std::span<const RectCopy> copies) { target_.drawBatch(copies); }
 
-    bool StopRequested() const { return state_.stopRequested(); }
-    void BeginStep();
-    bool EndStep(bool more);
-    void EndStepAndWait();
+    bool stopRequested() const { return state_.stopRequested(); }
+    void beginStep();
+    bool endStep(bool more);
+    void endStepAndWait();
 
   private:
-    void WaitOutFrame();
-    void ReleasePictures();
+    void waitOutFrame();
+    void releasePictures();
 
     Surface& target_;
     TransitionState& state_;
