@@ -11,13 +11,21 @@
 
 namespace glimmora {
 
+// A band as a member table row gives it: (X, Y, RW, RH, steps, DX, DY, Kind).
+struct BandParams {
+    int32_t x = 0, y = 0;    // corner
+    int32_t rw = 0, rh = 0;  // size
+    int32_t steps = 0;
+    double dx = 0, dy = 0;  // movement per step
+    // The direction of the opacity ramp: 1 opaque at the left, 2 at the right,
+    // 3 at the top, 4 at the bottom.
+    int32_t kind = 1;
+};
+
 class TFoldFade {
   public:
-    // Band corner (X, Y) and size (RW, RH), step count, movement per step, the
-    // pictures, and Kind, the direction of the opacity ramp: 1 opaque at the left,
-    // 2 at the right, 3 at the top, 4 at the bottom.
-    void Init(int32_t X, int32_t Y, int32_t RW, int32_t RH, int32_t Steps, double DX, double DY,
-              const Bitmap32& Picture, const Bitmap32& OldPicture, int32_t Kind);
+    // The band p, showing Picture over OldPicture.
+    void Init(const BandParams& p, const Bitmap32& Picture, const Bitmap32& OldPicture);
     // Takes the band at its current place (clipped; (0,0,0,0) when out of sight),
     // then moves; false once no steps are left (called with none left, it changes
     // nothing).

@@ -41,17 +41,16 @@ bool within(double v, int32_t limit) {
 
 }  // namespace
 
-void TSlide::Init(int32_t X0, int32_t Y0, int32_t steps, double dx, double dy, int32_t srcLeft,
-                  int32_t srcTop, int32_t srcRight, int32_t srcBottom, const Bitmap32& picture) {
-    X = X0;
-    Y = Y0;
-    Steps = steps;
-    DX = dx;
-    DY = dy;
-    SrcLeft = srcLeft;
-    SrcTop = srcTop;
-    SrcRight = srcRight;
-    SrcBottom = srcBottom;
+void TSlide::Init(const SlideParams& p, const Bitmap32& picture) {
+    X = p.x0;
+    Y = p.y0;
+    Steps = p.steps;
+    DX = p.dx;
+    DY = p.dy;
+    SrcLeft = p.region.left;
+    SrcTop = p.region.top;
+    SrcRight = p.region.right;
+    SrcBottom = p.region.bottom;
     Picture = &picture;
     PicWidth = picture.width();
     PicHeight = picture.height();
@@ -75,15 +74,14 @@ bool TSlide::Step() {
     return Steps > 0;
 }
 
-void TFold::Init(double x, double y, double rw, double rh, int32_t steps, double dx, double dy,
-                 const Bitmap32& picture) {
-    X = x;
-    Y = y;
-    RW = rw;
-    RH = rh;
-    Steps = steps;
-    DX = dx;
-    DY = dy;
+void TFold::Init(const FoldParams& p, const Bitmap32& picture) {
+    X = p.x;
+    Y = p.y;
+    RW = p.rw;
+    RH = p.rh;
+    Steps = p.steps;
+    DX = p.dx;
+    DY = p.dy;
     Picture = &picture;
     PicWidth = picture.width();
     PicHeight = picture.height();

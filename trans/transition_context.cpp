@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "trans/effect_catalogue.h"
 
@@ -40,7 +41,9 @@ void TransitionContext::Execute() {
     try {
         if (Effect < 0 || Effect > kEffectCount) Effect = 1 + random_.next(kEffectCount);
         if (const EffectRoutine family = FamilyOfEffect(Effect))
-            family(*this, MemberOfEffect(Effect));
+            if (const std::unique_ptr<EffectStepper> stepper =
+                    family(*this, MemberOfEffect(Effect)))
+                playSteps(*stepper);
         if (!state_.TransNoFinalCopy.load(std::memory_order_acquire)) {
             SrcRect = DstRect = Rect{0, 0, W, H};
             DrawNew();
@@ -52,20 +55,19 @@ void TransitionContext::Execute() {
     releasePictures();
 }
 
-void TransitionContext::beginStep() {
-    frameStart_ = clock_.tickCount();
-}
-
-bool TransitionContext::endStep(bool more) {
-    target_.stepPainted();
-    if (!more || stopRequested()) return false;
-    waitOutFrame();
-    return true;
-}
-
-void TransitionContext::endStepAndWait() {
-    target_.stepPainted();
-    waitOutFrame();
+void TransitionContext::playSteps(EffectStepper& stepper) {
+    const StopCheck check = stepper.stopCheck();
+    for (bool first = true;; first = false) {
+        const bool testBefore =
+            check == StopCheck::BeforeStep || (check == StopCheck::BeforeLaterSteps && !first);
+        if (testBefore && stopRequested()) return;
+        frameStart_ = clock_.tickCount();
+        const bool more = stepper.step();
+        target_.stepPainted();
+        if (check == StopCheck::AfterStep && (!more || stopRequested())) return;
+        waitOutFrame();
+        if (!more) return;
+    }
 }
 
 void TransitionContext::waitOutFrame() {

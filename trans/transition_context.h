@@ -3,11 +3,15 @@
 // paints on) and everything an effect routine may use while it plays.
 //
 // ---------------------------------------------------------------------------
-// The contract of an effect family routine
+// The contract between an effect family and the context
 // ---------------------------------------------------------------------------
-// A family routine is   void DoSomething(TransitionContext& t, int member)
-// registered for a range of effect numbers in trans/effect_families.cpp; member
-// is the index within its family (effect number minus the family's offset).
+// Set-up. A family routine (trans/effect_families.h)
+//     std::unique_ptr<EffectStepper> DoSomething(TransitionContext& t, int member)
+// is named for its effects in the catalogue (trans/effect_catalogue.cpp);
+// member is the effect's number within the family, from 1. It sets up the
+// member's objects from its member table and returns them as a stepper, or
+// nothing when the effect has no step to paint (the final copy alone then
+// shows the new picture).
 //
 // What it gets (all read-only except the pictures it owns and SrcRect/DstRect):
 //   t.W, t.H            size of the picture (the target has the same size)
@@ -17,31 +21,29 @@
 //   t.WorkPicture()     W x H scratch picture, contents undefined at the start
 //   t.random()          this transition's own random generator
 // The three pictures come from a pool and are given back when the transition
-// ends; a routine never allocates a screen-sized picture of its own. It keeps
-// small objects (slides, folds, region lists) in fixed arrays or on the stack.
+// ends; an effect never allocates a screen-sized picture of its own. The
+// stepper is the one allocation of an effect: its small objects (slides, folds,
+// zooms) live in fixed arrays inside it, and a step allocates nothing.
 //
-// How it paints: it never touches the screen. It sets t.SrcRect and t.DstRect and
-// calls t.DrawNew(), t.DrawOld() or t.DrawWork(): the given rectangle of that
-// picture is copied (nearest-stretched when the sizes differ) onto the screen, on
-// the user-interface thread, and the call returns when the copy is done. Effects
+// Step. stepper.step() computes and paints one step and returns whether more
+// steps follow. It paints through the context only: it sets t.SrcRect and
+// t.DstRect and calls t.DrawNew(), t.DrawOld() or t.DrawWork() (or hands a
+// batch of copies to t.drawBatch()); the given rectangle of that picture is
+// copied (nearest-stretched when the sizes differ) onto the screen on the
+// user-interface thread, and the call returns when the copy is done. Effects
 // that compose a whole frame build it in WorkPicture and DrawWork it.
 //
-// How it steps (the frame pacing): one loop iteration is one step on screen.
-//     for (;;) {
-//         t.beginStep();                        // records the frame start
-//         bool more = ... compute and paint one step ...;
-//         if (!t.endStep(more)) break;          // stop or wait out the frame
-//     }
-// endStep(more) reports the step as painted, returns false when !more or when
-// TransAbort or TransSkip is set, and otherwise sleeps in slices of at most 1 ms
-// until FrameDelay has passed since beginStep (returning early when a stop flag
-// is raised meanwhile), then returns true. Routines whose loop tests the flags
-// at the top instead use:
-//     while (!done && !t.stopRequested()) { t.beginStep(); ...paint...; t.endStepAndWait(); }
-// A routine never sleeps or reads the time itself, and returns promptly once
-// stopRequested() is true; the runner then paints the complete new picture
-// (unless TransNoFinalCopy is set) and frees everything. A routine may throw:
-// the transition then ends quietly without its final copy.
+// Who paces: the context, never the stepper. Execute runs the one step loop:
+//     frame start := now;  more := stepper.step();  the step is reported painted;
+//     wait until FrameDelay has passed since the frame start, sleeping in slices
+//     of at most 1 ms and leaving early once TransAbort or TransSkip is raised;
+// and ends the effect when no more steps follow or a stop flag is set, tested
+// where the stepper's StopCheck says (trans/effect_stepper.h): after each step,
+// the last frame then not waited out, or before each step. A stepper never
+// sleeps, reads the time or reads the flags. When the effect has ended, the
+// context paints the complete new picture (unless TransNoFinalCopy is set) and
+// frees everything. A set-up or a step may throw: the transition then ends
+// quietly without its final copy.
 // ---------------------------------------------------------------------------
 
 #include <cstdint>
@@ -52,6 +54,7 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "core/rect.h"
+#include "trans/effect_stepper.h"
 #include "trans/surface.h"
 #include "trans/transition_state.h"
 
@@ -73,7 +76,7 @@ class TransitionContext {
     // Clearing TransBusy and running the completion handler are the runner's.
     void Execute();
 
-    // --- for effect routines -------------------------------------------------
+    // --- for effect families ------------------------------------------------
     int32_t Effect;
     const int32_t W;
     const int32_t H;
@@ -93,13 +96,11 @@ class TransitionContext {
     void DrawWork() { target_.draw(workPicture_, SrcRect, DstRect); }
     void drawBatch(std::span<const RectCopy> copies) { target_.drawBatch(copies); }
 
-    bool stopRequested() const { return state_.stopRequested(); }
-    void beginStep();
-    bool endStep(bool more);
-    void endStepAndWait();
-
   private:
+    // The step loop: paces the stepper's steps and ends them on the stop flags.
+    void playSteps(EffectStepper& stepper);
     void waitOutFrame();
+    bool stopRequested() const { return state_.stopRequested(); }
     void releasePictures();
 
     Surface& target_;

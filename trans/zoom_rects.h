@@ -10,14 +10,20 @@
 
 namespace glimmora {
 
+// A zoom as a member table row gives it: (X, Y, RW, RH; DX, DY, DR, DB; source).
+struct ZoomParams {
+    int32_t x = 0, y = 0;    // corner before the first step
+    int32_t rw = 0, rh = 0;  // size before the first step
+    int32_t steps = 0;
+    double dx = 0, dy = 0;  // movement per step of the left and top edges
+    double dr = 0, db = 0;  // movement per step of the right and bottom edges
+    Rect src;               // the part of the picture shown
+};
+
 class TZoom {
   public:
-    // Corner (X, Y) and size (RW, RH) before the first step, step count, movement
-    // per step of the left (DX), top (DY), right (DR) and bottom (DB) edges, and
-    // the part of Picture shown.
-    void Init(int32_t X, int32_t Y, int32_t RW, int32_t RH, int32_t Steps, double DX, double DY,
-              double DR, double DB, int32_t SrcLeft, int32_t SrcTop, int32_t SrcRight,
-              int32_t SrcBottom, const Bitmap32& Picture);
+    // The zoom p, showing part of Picture.
+    void Init(const ZoomParams& p, const Bitmap32& Picture);
     // Moves the edges one step and works out DestRect and SrcRect; false once no
     // steps are left (called with none left, it changes nothing).
     bool Step();
