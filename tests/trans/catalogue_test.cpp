@@ -7,7 +7,7 @@
 #include "trans/effect_catalogue.h"
 #include "trans/effect_math.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 TEST(EffectCatalogue, NamesEveryEffectInListOrder) {
@@ -95,4 +95,4 @@ TEST(EffectMath, RoundsHalvesToEvenCeilsAndTruncates) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -37,7 +37,8 @@ TEST(TSlide, OutsideItsHomeRegionPaintsNothingButCounts) {
 TEST(TFold, NegativeExtentIsNormalisedAndClipped) {
     const Bitmap32 picture(50, 20);
     TFold f;
-    f.Init({.x = 10, .y = 5, .rw = -30, .rh = 10, .steps = 2}, picture);  // reaches from x = -20 to 10
+    f.Init({.x = 10, .y = 5, .rw = -30, .rh = 10, .steps = 2},
+           picture);  // reaches from x = -20 to 10
     EXPECT_TRUE(f.Step());
     EXPECT_EQ(f.Rect1, (Rect{0, 5, 10, 15}));
     EXPECT_EQ(f.Rect2, f.Rect1);
