@@ -19,18 +19,11 @@
 namespace glimmora {
 
 void TFoldFade::Init(const BandParams& p, const Bitmap32& picture, const Bitmap32& oldPicture) {
-    X = p.x;
-    Y = p.y;
-    RW = p.rw;
-    RH = p.rh;
-    Steps = p.steps;
-    DX = p.dx;
-    DY = p.dy;
-    Picture = &picture;
+    TFold::Init(
+        {.x = p.x, .y = p.y, .rw = p.rw, .rh = p.rh, .steps = p.steps, .dx = p.dx, .dy = p.dy},
+        picture);
     OldPicture = &oldPicture;
     Kind = p.kind;
-    PicWidth = picture.width();
-    PicHeight = picture.height();
     Rect1 = Rect2 = {p.x, p.y, p.x + p.rw, p.y + p.rh};
     const int32_t rw = p.rw, rh = p.rh, kind = p.kind;
     const int32_t extent = std::max(kind <= 2 ? std::abs(rw) : std::abs(rh), 0);
@@ -45,18 +38,9 @@ void TFoldFade::Init(const BandParams& p, const Bitmap32& picture, const Bitmap3
 
 bool TFoldFade::Step() {
     if (Steps <= 0) return false;
-    --Steps;
     band_ = {Round(std::min(X, X + RW)), Round(std::min(Y, Y + RH)), Round(std::max(X, X + RW)),
              Round(std::max(Y, Y + RH))};
-    const Rect r{std::max(band_.left, 0), std::max(band_.top, 0), std::min(band_.right, PicWidth),
-                 std::min(band_.bottom, PicHeight)};
-    const auto within = [](double v, int32_t limit) { return v >= 0 && v <= limit; };
-    const bool visible = (within(X, PicWidth) || within(X + RW, PicWidth)) &&
-                         (within(Y, PicHeight) || within(Y + RH, PicHeight));
-    Rect1 = Rect2 = visible ? r : Rect{};
-    X += DX;
-    Y += DY;
-    return Steps > 0;
+    return TFold::Step();
 }
 
 void TFoldFade::Paint(Bitmap32& work) const {

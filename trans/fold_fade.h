@@ -8,6 +8,7 @@
 
 #include "core/bitmap32.h"
 #include "core/rect.h"
+#include "trans/moving_rects.h"
 
 namespace glimmora {
 
@@ -22,7 +23,9 @@ struct BandParams {
     int32_t kind = 1;
 };
 
-class TFoldFade {
+// The band moves and is clipped exactly as a fold does; what it adds is its
+// ramp of opacity and the old picture under it.
+class TFoldFade : public TFold {
   public:
     // The band p, showing Picture over OldPicture.
     void Init(const BandParams& p, const Bitmap32& Picture, const Bitmap32& OldPicture);
@@ -34,14 +37,7 @@ class TFoldFade {
     // at the ramp's opacity, over Rect1 (work has the pictures' size).
     void Paint(Bitmap32& work) const;
 
-    int32_t PicWidth = 0, PicHeight = 0;
-    int32_t Steps = 0;
-    double X = 0, Y = 0, RW = 0, RH = 0;
-    double DX = 0, DY = 0;
-    const Bitmap32* Picture = nullptr;
     const Bitmap32* OldPicture = nullptr;
-    Rect Rect1;
-    Rect Rect2;
     int32_t Kind = 1;
 
   private:

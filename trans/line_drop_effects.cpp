@@ -1,5 +1,5 @@
-// Effects 65-68: a wipe whose front line is stretched over the whole part of the
-// screen not yet revealed, as if the picture were poured in from one edge.
+// Effects 65-68: a wipe whose front line is stretched over the whole
+// unrevealed part of the screen, as if the picture were poured in from one edge.
 
 #include <cstddef>
 #include <memory>

@@ -41,19 +41,24 @@ bool within(double v, int32_t limit) {
 
 }  // namespace
 
+void MovingRect::start(double x, double y, int32_t steps, double dx, double dy,
+                       const Bitmap32& picture) {
+    X = x;
+    Y = y;
+    Steps = steps;
+    DX = dx;
+    DY = dy;
+    Picture = &picture;
+    PicWidth = picture.width();
+    PicHeight = picture.height();
+}
+
 void TSlide::Init(const SlideParams& p, const Bitmap32& picture) {
-    X = p.x0;
-    Y = p.y0;
-    Steps = p.steps;
-    DX = p.dx;
-    DY = p.dy;
+    start(p.x0, p.y0, p.steps, p.dx, p.dy, picture);
     SrcLeft = p.region.left;
     SrcTop = p.region.top;
     SrcRight = p.region.right;
     SrcBottom = p.region.bottom;
-    Picture = &picture;
-    PicWidth = picture.width();
-    PicHeight = picture.height();
 }
 
 bool TSlide::Step() {
@@ -75,16 +80,9 @@ bool TSlide::Step() {
 }
 
 void TFold::Init(const FoldParams& p, const Bitmap32& picture) {
-    X = p.x;
-    Y = p.y;
+    start(p.x, p.y, p.steps, p.dx, p.dy, picture);
     RW = p.rw;
     RH = p.rh;
-    Steps = p.steps;
-    DX = p.dx;
-    DY = p.dy;
-    Picture = &picture;
-    PicWidth = picture.width();
-    PicHeight = picture.height();
 }
 
 bool TFold::Step() {

@@ -44,7 +44,20 @@ struct FoldParams {
     double dx = 0, dy = 0;  // movement per step
 };
 
-class TSlide {
+// What every moving rectangle keeps: the picture and its size, the steps left,
+// the position and the movement per step.
+struct MovingRect {
+    int32_t PicWidth = 0, PicHeight = 0;
+    int32_t Steps = 0;
+    double X = 0, Y = 0;
+    double DX = 0, DY = 0;
+    const Bitmap32* Picture = nullptr;
+
+  protected:
+    void start(double x, double y, int32_t steps, double dx, double dy, const Bitmap32& picture);
+};
+
+class TSlide : public MovingRect {
   public:
     // The slide p of a region of Picture.
     void Init(const SlideParams& p, const Bitmap32& Picture);
@@ -52,17 +65,12 @@ class TSlide {
     // (then, or when called with none left, the rectangles stay as they were).
     bool Step();
 
-    int32_t PicWidth = 0, PicHeight = 0;
-    int32_t Steps = 0;
-    double X = 0, Y = 0;
-    double DX = 0, DY = 0;
     int32_t SrcLeft = 0, SrcRight = 0, SrcTop = 0, SrcBottom = 0;
-    const Bitmap32* Picture = nullptr;
     Rect DestRect;
     Rect SrcRect;
 };
 
-class TFold {
+class TFold : public MovingRect {
   public:
     // The fold p, revealing Picture.
     void Init(const FoldParams& p, const Bitmap32& Picture);
@@ -70,12 +78,7 @@ class TFold {
     // moves; false once no steps are left.
     bool Step();
 
-    int32_t PicWidth = 0, PicHeight = 0;
-    int32_t Steps = 0;
-    double X = 0, Y = 0;
     double RW = 0, RH = 0;
-    double DX = 0, DY = 0;
-    const Bitmap32* Picture = nullptr;
     Rect Rect1;
     Rect Rect2;
 };

@@ -75,6 +75,72 @@ void interlacedBands(const Dims& d, FoldSet& f, bool horizontal, BandStart odd, 
     }
 }
 
+// Members 35-38, with M = min(N, H div 2): vertical lines half a step wide
+// from one side and horizontal lines from the top or bottom, each filled in on
+// a second pass by a fold that starts one screen beyond the opposite side.
+// The four folds, in slot order: the vertical lines, the horizontal lines, the
+// horizontal fill, the vertical fill.
+struct CrossLinePair {
+    FoldParams (*lines)(const Dims& d, int32_t M);
+    FoldParams (*fill)(const Dims& d, int32_t M);
+};
+
+constexpr CrossLinePair kLinesFromLeft{
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {.rw = Ceil((d.w() / M) / 2), .rh = d.H, .steps = M, .dx = d.w() / M};
+    },
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {.x = 2 * d.W,
+                .rw = -Ceil((d.w() / M) / 2 + 1),
+                .rh = d.H,
+                .steps = 2 * M,
+                .dx = -d.w() / M};
+    }};
+constexpr CrossLinePair kLinesFromRight{
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {
+            .x = d.W - 1, .rw = -Ceil((d.w() / M) / 2), .rh = d.H, .steps = M, .dx = -d.w() / M};
+    },
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {.x = -d.W - 1,
+                .rw = Ceil((d.w() / M) / 2 + 1),
+                .rh = d.H,
+                .steps = 2 * M,
+                .dx = d.w() / M};
+    }};
+constexpr CrossLinePair kLinesFromBottom{
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {
+            .y = d.H - 1, .rw = d.W, .rh = -Ceil((d.h() / M) / 2), .steps = M, .dy = -d.h() / M};
+    },
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {.y = -d.H - 1,
+                .rw = d.W,
+                .rh = Ceil((d.h() / M) / 2 + 1),
+                .steps = 2 * M,
+                .dy = d.h() / M};
+    }};
+constexpr CrossLinePair kLinesFromTop{
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {.rw = d.W, .rh = Ceil((d.h() / M) / 2), .steps = M, .dy = d.h() / M};
+    },
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {.y = 2 * d.H,
+                .rw = d.W,
+                .rh = -Ceil((d.h() / M) / 2 + 1),
+                .steps = 2 * M,
+                .dy = -d.h() / M};
+    }};
+
+void crossLines(const Dims& d, FoldSet& f, const CrossLinePair& vertical,
+                const CrossLinePair& horizontal) {
+    const int32_t M = atLeastOne(std::min(d.N, d.H / 2));
+    f.fold(vertical.lines(d, M));
+    f.fold(horizontal.lines(d, M));
+    f.fold(horizontal.fill(d, M));
+    f.fold(vertical.fill(d, M));
+}
+
 using UnfoldRow = void (*)(const Dims&, FoldSet&);
 
 // One row per member: the folds (X, Y, RW, RH, steps, DX, DY) it adds, in slot order.
@@ -354,73 +420,13 @@ constexpr UnfoldRow kUnfoldMembers[] = {
     [](const Dims& d, FoldSet& f) { interlacedBands(d, f, false, kFar, kNearBehind); },
     /* 34 (56) */ [](const Dims& d, FoldSet& f) { interlacedBands(d, f, false, kNear, kFar); },
     /* 35 (57) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t M = atLeastOne(std::min(d.N, d.H / 2));
-        f.fold({.rw = Ceil((d.w() / M) / 2), .rh = d.H, .steps = M, .dx = d.w() / M});
-        f.fold(
-            {.y = d.H - 1, .rw = d.W, .rh = -Ceil((d.h() / M) / 2), .steps = M, .dy = -d.h() / M});
-        f.fold({.y = -d.H - 1,
-                .rw = d.W,
-                .rh = Ceil((d.h() / M) / 2 + 1),
-                .steps = 2 * M,
-                .dy = d.h() / M});
-        f.fold({.x = 2 * d.W,
-                .rw = -Ceil((d.w() / M) / 2 + 1),
-                .rh = d.H,
-                .steps = 2 * M,
-                .dx = -d.w() / M});
-    },
+    [](const Dims& d, FoldSet& f) { crossLines(d, f, kLinesFromLeft, kLinesFromBottom); },
     /* 36 (58) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t M = atLeastOne(std::min(d.N, d.H / 2));
-        f.fold({.rw = Ceil((d.w() / M) / 2), .rh = d.H, .steps = M, .dx = d.w() / M});
-        f.fold({.rw = d.W, .rh = Ceil((d.h() / M) / 2), .steps = M, .dy = d.h() / M});
-        f.fold({.y = 2 * d.H,
-                .rw = d.W,
-                .rh = -Ceil((d.h() / M) / 2 + 1),
-                .steps = 2 * M,
-                .dy = -d.h() / M});
-        f.fold({.x = 2 * d.W,
-                .rw = -Ceil((d.w() / M) / 2 + 1),
-                .rh = d.H,
-                .steps = 2 * M,
-                .dx = -d.w() / M});
-    },
+    [](const Dims& d, FoldSet& f) { crossLines(d, f, kLinesFromLeft, kLinesFromTop); },
     /* 37 (59) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t M = atLeastOne(std::min(d.N, d.H / 2));
-        f.fold(
-            {.x = d.W - 1, .rw = -Ceil((d.w() / M) / 2), .rh = d.H, .steps = M, .dx = -d.w() / M});
-        f.fold(
-            {.y = d.H - 1, .rw = d.W, .rh = -Ceil((d.h() / M) / 2), .steps = M, .dy = -d.h() / M});
-        f.fold({.y = -d.H - 1,
-                .rw = d.W,
-                .rh = Ceil((d.h() / M) / 2 + 1),
-                .steps = 2 * M,
-                .dy = d.h() / M});
-        f.fold({.x = -d.W - 1,
-                .rw = Ceil((d.w() / M) / 2 + 1),
-                .rh = d.H,
-                .steps = 2 * M,
-                .dx = d.w() / M});
-    },
+    [](const Dims& d, FoldSet& f) { crossLines(d, f, kLinesFromRight, kLinesFromBottom); },
     /* 38 (60) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t M = atLeastOne(std::min(d.N, d.H / 2));
-        f.fold(
-            {.x = d.W - 1, .rw = -Ceil((d.w() / M) / 2), .rh = d.H, .steps = M, .dx = -d.w() / M});
-        f.fold({.rw = d.W, .rh = Ceil((d.h() / M) / 2), .steps = M, .dy = d.h() / M});
-        f.fold({.y = 2 * d.H,
-                .rw = d.W,
-                .rh = -Ceil((d.h() / M) / 2 + 1),
-                .steps = 2 * M,
-                .dy = -d.h() / M});
-        f.fold({.x = -d.W - 1,
-                .rw = Ceil((d.w() / M) / 2 + 1),
-                .rh = d.H,
-                .steps = 2 * M,
-                .dx = d.w() / M});
-    },
+    [](const Dims& d, FoldSet& f) { crossLines(d, f, kLinesFromRight, kLinesFromTop); },
     /* 39 (61) */
     [](const Dims& d, FoldSet& f) {
         const int32_t M = std::max(4, d.N / 3);

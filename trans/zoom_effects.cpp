@@ -15,22 +15,15 @@
 namespace glimmora {
 
 void TZoom::Init(const ZoomParams& p, const Bitmap32& picture) {
-    X = p.x;
-    Y = p.y;
+    start(p.x, p.y, p.steps, p.dx, p.dy, picture);
     RW = p.rw;
     RH = p.rh;
-    Steps = p.steps;
-    DX = p.dx;
-    DY = p.dy;
     DR = p.dr;
     DB = p.db;
     SrcLeft = p.src.left;
     SrcTop = p.src.top;
     SrcRight = p.src.right;
     SrcBottom = p.src.bottom;
-    Picture = &picture;
-    PicWidth = picture.width();
-    PicHeight = picture.height();
 }
 
 bool TZoom::Step() {

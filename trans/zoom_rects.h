@@ -7,6 +7,7 @@
 
 #include "core/bitmap32.h"
 #include "core/rect.h"
+#include "trans/moving_rects.h"
 
 namespace glimmora {
 
@@ -20,7 +21,7 @@ struct ZoomParams {
     Rect src;               // the part of the picture shown
 };
 
-class TZoom {
+class TZoom : public MovingRect {
   public:
     // The zoom p, showing part of Picture.
     void Init(const ZoomParams& p, const Bitmap32& Picture);
@@ -28,13 +29,9 @@ class TZoom {
     // steps are left (called with none left, it changes nothing).
     bool Step();
 
-    int32_t PicWidth = 0, PicHeight = 0;
-    int32_t Steps = 0;
-    double X = 0, Y = 0;
     double RW = 0, RH = 0;
-    double DX = 0, DR = 0, DY = 0, DB = 0;
+    double DR = 0, DB = 0;
     int32_t SrcLeft = 0, SrcTop = 0, SrcRight = 0, SrcBottom = 0;
-    const Bitmap32* Picture = nullptr;
     Rect DestRect;
     Rect SrcRect;
 };

@@ -17,16 +17,6 @@ struct ContractSize {
     int w, h, n;
 };
 
-// The new picture as the final copy shows it: the two fades make their copy of
-// it opaque before blending.
-Bitmap32 shownPicture(int effect, int w, int h) {
-    Bitmap32 b = codedPicture(kNewTag, w, h);
-    if (effect == 115 || effect == 116)
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) b.setPixel(x, y, b.pixel(x, y) | 0xFF000000u);
-    return b;
-}
-
 // Plays the effect; raise(state, painted) runs after every painted step with the
 // number of steps painted so far.
 struct Played {
