@@ -29,7 +29,7 @@
 #include "trans/effect_catalogue.h"
 #include "trans/fade_blend.h"
 #include "trans/surface.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace {
 
@@ -112,9 +112,9 @@ StepTimes timeEffect(int effect, const Bitmap32& picture, Bitmap32& screen, int 
     state.TransNoFinalCopy = true;
     surface.whole.reserve(8192);
     surface.work.reserve(8192);
-    TTransThread thread(effect, surface, picture, 0, state, clock, pool, 7);
+    TransitionContext context(effect, surface, picture, 0, state, clock, pool, 7);
     surface.start();
-    thread.Execute();
+    context.Execute();
     StepTimes t;
     t.steps = int(surface.work.size());
     t.workMean = mean(surface.work);

@@ -23,7 +23,7 @@
 #include "core/clock.h"
 #include "trans/effect_catalogue.h"
 #include "trans/headless_surface.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 namespace {
@@ -70,9 +70,9 @@ std::vector<double> playOnce(int effect, int steps, Bitmap32& screen, const Bitm
         times.push_back(threadMs() - last);
         last = threadMs();
     };
-    TTransThread thread(effect, surface, picture, 0, state, clock, pool, 1);
+    TransitionContext context(effect, surface, picture, 0, state, clock, pool, 1);
     last = threadMs();
-    thread.Execute();
+    context.Execute();
     return times;
 }
 

@@ -1,18 +1,32 @@
 #pragma once
 // The numbered transition effects: their names as the effect list shows them,
-// the random choice among the enabled ones, and the step count for a speed.
+// the family that plays each one and its member number there, the random
+// choice among the enabled ones, and the step count for a speed.
 
 #include <cstdint>
 #include <string_view>
 
 #include "core/random.h"
+#include "trans/effect_families.h"
 
 namespace glimmora {
 
 inline constexpr int32_t kEffectCount = 120;  // effects 1..120; 0 is a plain copy
 
+struct EffectEntry {
+    std::string_view name;  // as the effect list shows it
+    EffectRoutine family;   // the family routine that plays it
+};
+
 // The display name of effect 1..120; empty for any other number.
 std::string_view EffectName(int32_t effect);
+
+// The family routine of effect 1..120; nullptr for any other number.
+EffectRoutine FamilyOfEffect(int32_t effect);
+
+// The member number within its family (1 for the family's first effect) of
+// effect 1..120; 0 for any other number.
+int32_t MemberOfEffect(int32_t effect);
 
 // An effect set string holds one byte per enabled effect, the byte's value being
 // the effect number. Returns the number of a uniformly chosen byte, 0 for "".

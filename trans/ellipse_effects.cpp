@@ -3,106 +3,160 @@
 // and half ellipses growing from one edge whose corners fill in at the end.
 
 #include <algorithm>
+#include <memory>
 
 #include "core/region.h"
+#include "trans/effect_dims.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
 #include "trans/exact_ceil.h"
 #include "trans/shape_reveal.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
 namespace {
 
-struct EllipseGeometry {
-    int32_t W, H, cx, cy, cw, ch;
-    double N;
-    const Region& whole;  // (0, 0, W, H), built once
-};
-
 // Corner ellipse size of the second phase of the edge members: shrinks from the
 // full extent so that the remaining corners fill in:
 // max(0, extent − Ceil((i − 0.9·N)·(extent/N)·2)), worked out exactly.
-int32_t closingCorner(int32_t extent, int32_t i, double N) {
-    const int64_t n = int64_t(N);
+int32_t closingCorner(int32_t extent, int32_t i, int32_t N) {
+    const int64_t n = N;
     return int32_t(
         std::max<int64_t>(0, extent - CeilDiv((10 * int64_t(i) - 9 * n) * extent * 2, 10 * n)));
 }
 
-// Builds step i of the member into region; false when the step has no region.
-// done is set once the member has run its course (that step is still painted).
-bool buildEllipseStep(int member, const EllipseGeometry& g, int32_t i, Region& region, bool& done) {
-    const auto& [W, H, cx, cy, cw, ch, N, wholeRegion] = g;
-    const Rect whole{0, 0, W, H};
-    switch (member) {
-        case 1:
-            done = i > N / 1.5;
-            if (i == 0) return false;
-            region.setRoundRect({cx - i * cw, cy - i * ch, cx + i * cw, cy + i * ch}, W, H);
-            region.intersect(whole);
-            return true;
-        case 2: {
-            done = i > N / 1.5;
-            const int32_t l = Round(N / 1.5 - i);
-            region.setRoundRect({cx - l * cw, cy - l * ch, cx + l * cw, cy + l * ch}, W, H);
-            region.exclusiveOr(wholeRegion);
-            return true;
-        }
-        case 3:
-        case 4:
-        case 6: {
-            done = i > 1.5 * N;
-            const int32_t p = i * cw;
-            if (i == 0) return false;
-            if (p <= W) {
-                if (member == 3) region.setRoundRect({-p, 0, std::min(W, p), H + 1}, W, H);
-                if (member == 4) region.setRoundRect({W - std::min(W, p), 0, W + p, H + 1}, W, H);
-                if (member == 6)
-                    region.setRoundRect({0, H - std::min(H, i * ch), W + 1, H + i * ch}, W, H);
-            } else {
-                const int32_t ew = closingCorner(W, i, N), eh = closingCorner(H, i, N);
-                if (member == 3) region.setRoundRect({-W, 0, W, H + 1}, ew, eh);
-                if (member == 4) region.setRoundRect({0, 0, 2 * W, H + 1}, ew, eh);
-                if (member == 6) region.setRoundRect({0, 0, W + 1, 2 * H}, ew, eh);
-            }
-            region.intersect(whole);
-            return true;
-        }
-        case 5: {
-            done = i > 1.5 * N;
-            const int32_t H1 = H + 1;
-            const int32_t q = i * Ceil(H1 / N);
-            if (i == 0) return false;
-            if (q <= H1)
-                region.setRoundRect({0, -q, W + 1, std::min(H1, q)}, W, H1);
-            else
-                region.setRoundRect({0, -(H + 1), W + 1, H1}, closingCorner(W, i, N),
-                                    closingCorner(H1, i, N));
-            region.intersect(Rect{0, 0, W, H1});
-            return true;
-        }
-        default:
-            done = true;
-            return false;
-    }
+struct EllipseMember;
+// Builds step i of the member into region (whole is (0, 0, W, H), built once);
+// false when the step has no region.
+using EllipseBuild = bool (*)(const EllipseMember& m, const Dims& d, const Region& whole, int32_t i,
+                              Region& region);
+
+struct EllipseMember {
+    // The member is done once i passes this (that step is still painted).
+    double (*lastStep)(double N) = nullptr;
+    EllipseBuild build = nullptr;
+    // Members growing from a side edge: the half ellipse's rectangle while its
+    // reach p = i·cw is within the width, and the rectangle whose corners then
+    // fill in.
+    Rect (*growing)(const Dims& d, int32_t i, int32_t p) = nullptr;
+    Rect (*closing)(const Dims& d) = nullptr;
+};
+
+bool ellipseOut(const EllipseMember&, const Dims& d, const Region&, int32_t i, Region& region) {
+    const int32_t cx = d.W / 2, cy = d.H / 2;
+    if (i == 0) return false;
+    region.setRoundRect({cx - i * d.cw(), cy - i * d.ch(), cx + i * d.cw(), cy + i * d.ch()}, d.W,
+                        d.H);
+    region.intersect(Rect{0, 0, d.W, d.H});
+    return true;
 }
+
+bool ellipseIn(const EllipseMember&, const Dims& d, const Region& whole, int32_t i,
+               Region& region) {
+    const int32_t cx = d.W / 2, cy = d.H / 2;
+    const int32_t l = Round(d.n() / 1.5 - i);
+    region.setRoundRect({cx - l * d.cw(), cy - l * d.ch(), cx + l * d.cw(), cy + l * d.ch()}, d.W,
+                        d.H);
+    region.exclusiveOr(whole);
+    return true;
+}
+
+bool fromSideEdge(const EllipseMember& m, const Dims& d, const Region&, int32_t i, Region& region) {
+    const int32_t p = i * d.cw();
+    if (i == 0) return false;
+    if (p <= d.W)
+        region.setRoundRect(m.growing(d, i, p), d.W, d.H);
+    else
+        region.setRoundRect(m.closing(d), closingCorner(d.W, i, d.N), closingCorner(d.H, i, d.N));
+    region.intersect(Rect{0, 0, d.W, d.H});
+    return true;
+}
+
+// From the top edge the ellipse reaches one row past the bottom, H1 = H + 1.
+bool fromTopEdge(const EllipseMember&, const Dims& d, const Region&, int32_t i, Region& region) {
+    const int32_t H1 = d.H + 1;
+    const int32_t q = i * Ceil(H1 / d.n());
+    if (i == 0) return false;
+    if (q <= H1)
+        region.setRoundRect({0, -q, d.W + 1, std::min(H1, q)}, d.W, H1);
+    else
+        region.setRoundRect({0, -(d.H + 1), d.W + 1, H1}, closingCorner(d.W, i, d.N),
+                            closingCorner(H1, i, d.N));
+    region.intersect(Rect{0, 0, d.W, H1});
+    return true;
+}
+
+double twoThirdsOfN(double N) {
+    return N / 1.5;
+}
+double oneAndAHalfN(double N) {
+    return 1.5 * N;
+}
+
+// Members 1..6 at index member − 1.
+constexpr EllipseMember kEllipseMembers[] = {
+    /* 1 (71) */ {.lastStep = twoThirdsOfN, .build = ellipseOut},
+    /* 2 (72) */ {.lastStep = twoThirdsOfN, .build = ellipseIn},
+    /* 3 (73) */
+    {.lastStep = oneAndAHalfN,
+     .build = fromSideEdge,
+     .growing = [](const Dims& d, int32_t, int32_t p) -> Rect {
+         return {-p, 0, std::min(d.W, p), d.H + 1};
+     },
+     .closing = [](const Dims& d) -> Rect {
+         return {-d.W, 0, d.W, d.H + 1};
+     }},
+    /* 4 (74) */
+    {.lastStep = oneAndAHalfN,
+     .build = fromSideEdge,
+     .growing = [](const Dims& d, int32_t, int32_t p) -> Rect {
+         return {d.W - std::min(d.W, p), 0, d.W + p, d.H + 1};
+     },
+     .closing = [](const Dims& d) -> Rect {
+         return {0, 0, 2 * d.W, d.H + 1};
+     }},
+    /* 5 (75) */ {.lastStep = oneAndAHalfN, .build = fromTopEdge},
+    /* 6 (76): grows from the bottom but takes its phase from the width */
+    {.lastStep = oneAndAHalfN,
+     .build = fromSideEdge,
+     .growing = [](const Dims& d, int32_t i, int32_t) -> Rect {
+         return {0, d.H - std::min(d.H, i * d.ch()), d.W + 1, d.H + i * d.ch()};
+     },
+     .closing = [](const Dims& d) -> Rect {
+         return {0, 0, d.W + 1, 2 * d.H};
+     }},
+};
+
+class Ellipse final : public EffectStepper {
+  public:
+    Ellipse(TransitionContext& t, const EllipseMember& m)
+        : EffectStepper(StopCheck::BeforeStep),
+          m_(m),
+          d_{t.W, t.H, t.steps()},
+          whole_(Rect{0, 0, t.W, t.H}),
+          reveal_(t) {}
+
+    bool step() override {
+        const bool hasRegion = m_.build(m_, d_, whole_, i_, region_);
+        reveal_.paint(hasRegion ? &region_ : nullptr);
+        return !(i_++ > m_.lastStep(d_.n()));
+    }
+
+  private:
+    const EllipseMember& m_;
+    const Dims d_;
+    const Region whole_;
+    ShapeReveal reveal_;
+    Region region_;
+    int32_t i_ = 0;
+};
 
 }  // namespace
 
-void DoEllipse(TTransThread& t, int member) {
-    const double N = t.Steps();
-    const Region whole(Rect{0, 0, t.W, t.H});
-    const EllipseGeometry g{t.W, t.H, t.W / 2, t.H / 2, Ceil(t.W / N), Ceil(t.H / N), N, whole};
-    ShapeReveal reveal(t);
-    Region region;
-    bool done = false;
-    for (int32_t i = 0; !done && !t.StopRequested(); ++i) {
-        t.BeginStep();
-        const bool hasRegion = buildEllipseStep(member, g, i, region, done);
-        reveal.paint(hasRegion ? &region : nullptr);
-        t.EndStepAndWait();
-    }
+Stepper DoEllipse(TransitionContext& t, int member) {
+    if (member < 1 || member > int(std::size(kEllipseMembers))) return nullptr;
+    return std::make_unique<Ellipse>(t, kEllipseMembers[member - 1]);
 }
 
 }  // namespace glimmora

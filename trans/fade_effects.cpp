@@ -5,32 +5,27 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 
+#include "trans/effect_dims.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
 #include "trans/exact_ceil.h"
 #include "trans/fade_blend.h"
 #include "trans/fold_fade.h"
 #include "trans/moving_rects.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
-void TFoldFade::Init(int32_t x, int32_t y, int32_t rw, int32_t rh, int32_t steps, double dx,
-                     double dy, const Bitmap32& picture, const Bitmap32& oldPicture, int32_t kind) {
-    X = x;
-    Y = y;
-    RW = rw;
-    RH = rh;
-    Steps = steps;
-    DX = dx;
-    DY = dy;
-    Picture = &picture;
+void TFoldFade::Init(const BandParams& p, const Bitmap32& picture, const Bitmap32& oldPicture) {
+    TFold::Init(
+        {.x = p.x, .y = p.y, .rw = p.rw, .rh = p.rh, .steps = p.steps, .dx = p.dx, .dy = p.dy},
+        picture);
     OldPicture = &oldPicture;
-    Kind = kind;
-    PicWidth = picture.width();
-    PicHeight = picture.height();
-    Rect1 = Rect2 = {x, y, x + rw, y + rh};
+    Kind = p.kind;
+    Rect1 = Rect2 = {p.x, p.y, p.x + p.rw, p.y + p.rh};
+    const int32_t rw = p.rw, rh = p.rh, kind = p.kind;
     const int32_t extent = std::max(kind <= 2 ? std::abs(rw) : std::abs(rh), 0);
     ramp_.assign(size_t(extent), 255);
     if (extent > 1)
@@ -43,18 +38,9 @@ void TFoldFade::Init(int32_t x, int32_t y, int32_t rw, int32_t rh, int32_t steps
 
 bool TFoldFade::Step() {
     if (Steps <= 0) return false;
-    --Steps;
     band_ = {Round(std::min(X, X + RW)), Round(std::min(Y, Y + RH)), Round(std::max(X, X + RW)),
              Round(std::max(Y, Y + RH))};
-    const Rect r{std::max(band_.left, 0), std::max(band_.top, 0), std::min(band_.right, PicWidth),
-                 std::min(band_.bottom, PicHeight)};
-    const auto within = [](double v, int32_t limit) { return v >= 0 && v <= limit; };
-    const bool visible = (within(X, PicWidth) || within(X + RW, PicWidth)) &&
-                         (within(Y, PicHeight) || within(Y + RH, PicHeight));
-    Rect1 = Rect2 = visible ? r : Rect{};
-    X += DX;
-    Y += DY;
-    return Steps > 0;
+    return TFold::Step();
 }
 
 void TFoldFade::Paint(Bitmap32& work) const {
@@ -79,73 +65,144 @@ void TFoldFade::Paint(Bitmap32& work) const {
     }
 }
 
-void DoFade(TTransThread& t, int member) {
-    if (member != 1 && member != 2) return;
-    const int32_t N = t.Steps();
-    int32_t d = 765 / N;
-    if (d == 0) d = 1;
-    const size_t count = size_t(t.W) * size_t(t.H);
-    Bitmap32& work = t.WorkPicture();
-    const Pixel* newPixels = t.NewPicture().bits();
-    const Pixel* oldPixels = t.OldPicture().bits();
-    makeOpaqueRow(t.NewPicture().bits(), count);
-    if (member == 2) makeOpaqueRow(t.OldPicture().bits(), count);
-    for (int32_t v = d; v < 255 && !t.StopRequested(); v += d) {
-        t.BeginStep();
-        if (member == 1) {
-            // The old picture with the new one blended over it at v/255, in one pass.
-            blendRowKeepAlpha(work.bits(), oldPixels, newPixels, count, uint32_t(v));
-        } else if (v > 126) {
-            // Black with the new picture over it, then the old one before halfway.
-            fadeFromBlackRow(work.bits(), newPixels, count, uint32_t(std::min(255, 2 * v - 254)));
-        } else {
-            fadeFromBlackRow(work.bits(), oldPixels, count, uint32_t(255 - 2 * v));
-        }
-        t.SrcRect = t.DstRect = Rect{0, 0, t.W, t.H};
-        t.DrawWork();
-        t.EndStepAndWait();
+namespace {
+
+// Crossfade (member 1) and Fade To Black (member 2): levels v = d, 2d, ... below
+// 255 with d = 765 div N, each a whole frame built in WorkPicture.
+class Fade final : public EffectStepper {
+  public:
+    Fade(TransitionContext& t, bool toBlack)
+        : EffectStepper(StopCheck::BeforeStep),
+          t_(t),
+          toBlack_(toBlack),
+          d_(std::max(765 / t.steps(), 1)),
+          v_(d_),
+          count_(size_t(t.W) * size_t(t.H)) {
+        makeOpaqueRow(t.NewPicture().bits(), count_);
+        if (toBlack) makeOpaqueRow(t.OldPicture().bits(), count_);
     }
+
+    bool hasStep() const { return v_ < 255; }
+
+    bool step() override {
+        Pixel* work = t_.WorkPicture().bits();
+        const Pixel* newPixels = t_.NewPicture().bits();
+        const Pixel* oldPixels = t_.OldPicture().bits();
+        if (!toBlack_) {
+            // The old picture with the new one blended over it at v/255, in one pass.
+            blendRowKeepAlpha(work, oldPixels, newPixels, count_, uint32_t(v_));
+        } else if (v_ > 126) {
+            // Black with the new picture over it, then the old one before halfway.
+            fadeFromBlackRow(work, newPixels, count_, uint32_t(std::min(255, 2 * v_ - 254)));
+        } else {
+            fadeFromBlackRow(work, oldPixels, count_, uint32_t(255 - 2 * v_));
+        }
+        t_.SrcRect = t_.DstRect = Rect{0, 0, t_.W, t_.H};
+        t_.DrawWork();
+        v_ += d_;
+        return hasStep();
+    }
+
+  private:
+    TransitionContext& t_;
+    const bool toBlack_;
+    const int32_t d_;
+    int32_t v_;  // the level of this step
+    const size_t count_;
+};
+
+struct FadeUnfoldMember {
+    FoldParams fold;
+    BandParams band;
+};
+
+using FadeUnfoldRow = FadeUnfoldMember (*)(const Dims& d);
+
+// One row per member: the fold (X, Y, RW, RH, steps, DX, DY) and the band
+// (X, Y, RW, RH, steps, DX, DY, Kind) just ahead of its strip, a tenth of the
+// picture wide (Ceil(0.1·W), Ceil(0.1·H), worked out exactly).
+constexpr FadeUnfoldRow kFadeUnfoldMembers[] = {
+    /* 1 (117) */
+    [](const Dims& d) -> FadeUnfoldMember {
+        return {.fold = {.rw = d.cw(), .rh = d.H, .steps = d.N, .dx = d.w() / d.N},
+                .band = {.x = d.cw(),
+                         .rw = CeilDiv(d.W, 10),
+                         .rh = d.H,
+                         .steps = d.N,
+                         .dx = d.w() / d.N,
+                         .kind = 1}};
+    },
+    /* 2 (118) */
+    [](const Dims& d) -> FadeUnfoldMember {
+        return {.fold = {.x = d.W, .rw = -d.cw(), .rh = d.H, .steps = d.N + 1, .dx = -d.w() / d.N},
+                .band = {.x = d.W - d.cw() - CeilDiv(d.W, 10),
+                         .rw = CeilDiv(d.W, 10),
+                         .rh = d.H,
+                         .steps = d.N,
+                         .dx = -d.w() / d.N,
+                         .kind = 2}};
+    },
+    /* 3 (119) */
+    [](const Dims& d) -> FadeUnfoldMember {
+        return {.fold = {.rw = d.W, .rh = d.ch(), .steps = d.N, .dy = d.h() / d.N},
+                .band = {.y = d.ch(),
+                         .rw = d.W,
+                         .rh = CeilDiv(d.H, 10),
+                         .steps = d.N,
+                         .dy = d.h() / d.N,
+                         .kind = 3}};
+    },
+    /* 4 (120) */
+    [](const Dims& d) -> FadeUnfoldMember {
+        return {.fold = {.y = d.H, .rw = d.W, .rh = -d.ch(), .steps = d.N + 1, .dy = -d.h() / d.N},
+                .band = {.y = d.H - d.ch() - CeilDiv(d.H, 10),
+                         .rw = d.W,
+                         .rh = CeilDiv(d.H, 10),
+                         .steps = d.N,
+                         .dy = -d.h() / d.N,
+                         .kind = 4}};
+    },
+};
+
+// A fold reveals the new picture while the band runs ahead of it; only the
+// fold's steps count.
+class FadeUnfold final : public EffectStepper {
+  public:
+    FadeUnfold(TransitionContext& t, const FadeUnfoldMember& m)
+        : EffectStepper(StopCheck::AfterStep), t_(t) {
+        fold_.Init(m.fold, t.NewPicture());
+        band_.Init(m.band, t.NewPicture(), t.OldPicture());
+    }
+
+    bool step() override {
+        const bool more = StepFolds(t_, std::span<TFold>(&fold_, 1));
+        band_.Step();
+        band_.Paint(t_.WorkPicture());
+        t_.SrcRect = band_.Rect1;
+        t_.DstRect = band_.Rect2;
+        t_.DrawWork();
+        return more;
+    }
+
+  private:
+    TransitionContext& t_;
+    TFold fold_;
+    TFoldFade band_;
+};
+
+}  // namespace
+
+Stepper DoFade(TransitionContext& t, int member) {
+    if (member != 1 && member != 2) return nullptr;
+    auto fade = std::make_unique<Fade>(t, member == 2);
+    if (!fade->hasStep()) return nullptr;
+    return fade;
 }
 
-void DoFadeUnfold(TTransThread& t, int member) {
-    if (member < 1 || member > 4) return;
-    const int32_t W = t.W, H = t.H, N = t.Steps();
-    const int32_t cw = CeilDiv(W, N), ch = CeilDiv(H, N);
-    const int32_t bandW = CeilDiv(W, 10), bandH = CeilDiv(H, 10);
-    const double dw = double(W) / N, dh = double(H) / N;
-    TFold fold;
-    TFoldFade band;
-    const Bitmap32& picture = t.NewPicture();
-    const Bitmap32& old = t.OldPicture();
-    switch (member) {
-        case 1:
-            fold.Init(0, 0, cw, H, N, dw, 0, picture);
-            band.Init(cw, 0, bandW, H, N, dw, 0, picture, old, 1);
-            break;
-        case 2:
-            fold.Init(W, 0, -cw, H, N + 1, -dw, 0, picture);
-            band.Init(W - cw - bandW, 0, bandW, H, N, -dw, 0, picture, old, 2);
-            break;
-        case 3:
-            fold.Init(0, 0, W, ch, N, 0, dh, picture);
-            band.Init(0, ch, W, bandH, N, 0, dh, picture, old, 3);
-            break;
-        case 4:
-            fold.Init(0, H, W, -ch, N + 1, 0, -dh, picture);
-            band.Init(0, H - ch - bandH, W, bandH, N, 0, -dh, picture, old, 4);
-            break;
-    }
-    Bitmap32& work = t.WorkPicture();
-    for (;;) {
-        t.BeginStep();
-        const bool more = StepFolds(t, std::span<TFold>(&fold, 1));
-        band.Step();
-        band.Paint(work);
-        t.SrcRect = band.Rect1;
-        t.DstRect = band.Rect2;
-        t.DrawWork();
-        if (!t.EndStep(more)) break;
-    }
+Stepper DoFadeUnfold(TransitionContext& t, int member) {
+    if (member < 1 || member > int(std::size(kFadeUnfoldMembers))) return nullptr;
+    return std::make_unique<FadeUnfold>(t,
+                                        kFadeUnfoldMembers[member - 1](Dims{t.W, t.H, t.steps()}));
 }
 
 }  // namespace glimmora

@@ -8,16 +8,27 @@
 
 #include "core/bitmap32.h"
 #include "core/rect.h"
+#include "trans/moving_rects.h"
 
 namespace glimmora {
 
-class TFoldFade {
+// A band as a member table row gives it: (X, Y, RW, RH, steps, DX, DY, Kind).
+struct BandParams {
+    int32_t x = 0, y = 0;    // corner
+    int32_t rw = 0, rh = 0;  // size
+    int32_t steps = 0;
+    double dx = 0, dy = 0;  // movement per step
+    // The direction of the opacity ramp: 1 opaque at the left, 2 at the right,
+    // 3 at the top, 4 at the bottom.
+    int32_t kind = 1;
+};
+
+// The band moves and is clipped exactly as a fold does; what it adds is its
+// ramp of opacity and the old picture under it.
+class TFoldFade : public TFold {
   public:
-    // Band corner (X, Y) and size (RW, RH), step count, movement per step, the
-    // pictures, and Kind, the direction of the opacity ramp: 1 opaque at the left,
-    // 2 at the right, 3 at the top, 4 at the bottom.
-    void Init(int32_t X, int32_t Y, int32_t RW, int32_t RH, int32_t Steps, double DX, double DY,
-              const Bitmap32& Picture, const Bitmap32& OldPicture, int32_t Kind);
+    // The band p, showing Picture over OldPicture.
+    void Init(const BandParams& p, const Bitmap32& Picture, const Bitmap32& OldPicture);
     // Takes the band at its current place (clipped; (0,0,0,0) when out of sight),
     // then moves; false once no steps are left (called with none left, it changes
     // nothing).
@@ -26,14 +37,7 @@ class TFoldFade {
     // at the ramp's opacity, over Rect1 (work has the pictures' size).
     void Paint(Bitmap32& work) const;
 
-    int32_t PicWidth = 0, PicHeight = 0;
-    int32_t Steps = 0;
-    double X = 0, Y = 0, RW = 0, RH = 0;
-    double DX = 0, DY = 0;
-    const Bitmap32* Picture = nullptr;
     const Bitmap32* OldPicture = nullptr;
-    Rect Rect1;
-    Rect Rect2;
     int32_t Kind = 1;
 
   private:

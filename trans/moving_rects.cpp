@@ -4,7 +4,7 @@
 #include <array>
 
 #include "trans/effect_math.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
@@ -41,20 +41,24 @@ bool within(double v, int32_t limit) {
 
 }  // namespace
 
-void TSlide::Init(int32_t X0, int32_t Y0, int32_t steps, double dx, double dy, int32_t srcLeft,
-                  int32_t srcTop, int32_t srcRight, int32_t srcBottom, const Bitmap32& picture) {
-    X = X0;
-    Y = Y0;
+void MovingRect::start(double x, double y, int32_t steps, double dx, double dy,
+                       const Bitmap32& picture) {
+    X = x;
+    Y = y;
     Steps = steps;
     DX = dx;
     DY = dy;
-    SrcLeft = srcLeft;
-    SrcTop = srcTop;
-    SrcRight = srcRight;
-    SrcBottom = srcBottom;
     Picture = &picture;
     PicWidth = picture.width();
     PicHeight = picture.height();
+}
+
+void TSlide::Init(const SlideParams& p, const Bitmap32& picture) {
+    start(p.x0, p.y0, p.steps, p.dx, p.dy, picture);
+    SrcLeft = p.region.left;
+    SrcTop = p.region.top;
+    SrcRight = p.region.right;
+    SrcBottom = p.region.bottom;
 }
 
 bool TSlide::Step() {
@@ -75,18 +79,10 @@ bool TSlide::Step() {
     return Steps > 0;
 }
 
-void TFold::Init(double x, double y, double rw, double rh, int32_t steps, double dx, double dy,
-                 const Bitmap32& picture) {
-    X = x;
-    Y = y;
-    RW = rw;
-    RH = rh;
-    Steps = steps;
-    DX = dx;
-    DY = dy;
-    Picture = &picture;
-    PicWidth = picture.width();
-    PicHeight = picture.height();
+void TFold::Init(const FoldParams& p, const Bitmap32& picture) {
+    start(p.x, p.y, p.steps, p.dx, p.dy, picture);
+    RW = p.rw;
+    RH = p.rh;
 }
 
 bool TFold::Step() {
@@ -108,7 +104,7 @@ bool TFold::Step() {
 
 // The stepping routines hand a step's copies to the surface in one batch, in the
 // order the objects are stepped, so the result is that of one draw per object.
-bool StepSlides(TTransThread& t, std::span<TSlide> slides, std::span<TFold> folds) {
+bool StepSlides(TransitionContext& t, std::span<TSlide> slides, std::span<TFold> folds) {
     std::array<RectCopy, kMaxSlides + kMaxSlideFolds> copies;
     size_t count = 0;
     bool more = false;
@@ -124,11 +120,11 @@ bool StepSlides(TTransThread& t, std::span<TSlide> slides, std::span<TFold> fold
         if (fold.Rect1 == Rect{} || count == copies.size()) continue;
         copies[count++] = {&t.NewPicture(), fold.Rect1, fold.Rect2};
     }
-    t.DrawBatch({copies.data(), count});
+    t.drawBatch({copies.data(), count});
     return more;
 }
 
-bool StepFolds(TTransThread& t, std::span<TFold> folds) {
+bool StepFolds(TransitionContext& t, std::span<TFold> folds) {
     std::array<RectCopy, kMaxFolds> copies;
     size_t count = 0;
     bool more = false;
@@ -138,7 +134,7 @@ bool StepFolds(TTransThread& t, std::span<TFold> folds) {
         if (fold.Rect1.isEmpty() || count == copies.size()) continue;
         copies[count++] = {&t.NewPicture(), fold.Rect1, fold.Rect2};
     }
-    t.DrawBatch({copies.data(), count});
+    t.drawBatch({copies.data(), count});
     return more;
 }
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "trans/headless_surface.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
@@ -18,9 +18,9 @@ int PlayEffect(Bitmap32& screen, const Bitmap32& picture, const EffectPlayback& 
     };
     surface.onFinal = onFinal;
     state.TransSteps.store(std::max(playback.steps, 1));
-    TTransThread thread(playback.effect, surface, picture, playback.frameDelay, state, clock, pool,
-                        playback.seed);
-    thread.Execute();
+    TransitionContext context(playback.effect, surface, picture, playback.frameDelay, state, clock,
+                              pool, playback.seed);
+    context.Execute();
     return steps;
 }
 

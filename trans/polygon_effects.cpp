@@ -5,23 +5,26 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <numbers>
 
 #include "core/blit.h"
 #include "core/region.h"
+#include "trans/effect_dims.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
 #include "trans/exact_ceil.h"
 #include "trans/polygon_members.h"
 #include "trans/shape_reveal.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
 namespace {
 
+// Step i of a member on a picture of d.W x d.H in d.N steps.
 struct PolygonStep {
-    int32_t W, H, N;
+    const Dims& d;
     int32_t i;
 };
 
@@ -41,8 +44,8 @@ class StepShape {
     void add(const TriangleCorners& corners, const PolygonStep& s, int32_t X, int32_t Y) {
         int32_t x[3], y[3];
         for (int k = 0; k < 3; ++k) {
-            x[k] = baseOf(corners[k].bx, s.W / 2, s.W) + corners[k].sx * X;
-            y[k] = baseOf(corners[k].by, s.H / 2, s.H) + corners[k].sy * Y;
+            x[k] = baseOf(corners[k].bx, s.d.W / 2, s.d.W) + corners[k].sx * X;
+            y[k] = baseOf(corners[k].by, s.d.H / 2, s.d.H) + corners[k].sy * Y;
         }
         add(x[0], y[0], x[1], y[1], x[2], y[2]);
     }
@@ -55,9 +58,9 @@ class StepShape {
 // by one radian per step and growing; both points are centred on cx in both
 // coordinates, the horizontal offset scaled by H and the vertical one by W.
 void chaosStar(const PolygonStep& s, StepShape& shape) {
-    const int32_t cx = s.W / 2, cy = s.H / 2;
+    const int32_t cx = s.d.W / 2, cy = s.d.H / 2;
     const double i = s.i;
-    const double rx = double(s.H) * s.i / s.N, ry = double(s.W) * s.i / s.N;
+    const double rx = s.d.h() * s.i / s.d.N, ry = s.d.w() * s.i / s.d.N;
     const double turn = i + std::numbers::pi / 2;
     shape.add(cx, cy, Round(std::cos(i) * rx) + cx, Round(std::sin(i) * ry) + cx,
               Round(std::cos(turn) * rx) + cx, Round(std::sin(turn) * ry) + cx);
@@ -72,25 +75,26 @@ void chaosStar(const PolygonStep& s, StepShape& shape) {
 // row above is the widest (a triangle narrows downwards), so the row is covered
 // by [x, x + width) for each j. The triangles only grow, so each step copies
 // just the part of that width that the previous step did not reach.
-class TriangleGrid {
+class TriangleGrid final : public EffectStepper {
   public:
-    explicit TriangleGrid(TTransThread& t) : t_(t) {
+    explicit TriangleGrid(TransitionContext& t)
+        : EffectStepper(StopCheck::BeforeStep), t_(t), N_(t.steps()) {
         const Rect whole{0, 0, t.W, t.H};
         copyRect(t.WorkPicture(), whole, t.OldPicture(), whole);
     }
 
-    // Step i; returns the step index the loop goes on from.
-    int32_t step(int32_t i, int32_t N) {
-        const int32_t c = CeilDiv(N, 2);
-        if (c < i) i = N + 1;
-        const int32_t a = CeilDiv(int64_t(t_.H) * i, 3 * int64_t(c));
-        const int32_t b = CeilDiv(int64_t(t_.W) * i, 3 * int64_t(c));
+    // Steps i = 0..N, ended early by the step past the halfway mark.
+    bool step() override {
+        const int32_t c = CeilDiv(N_, 2);
+        if (c < i_) i_ = N_ + 1;
+        const int32_t a = CeilDiv(int64_t(t_.H) * i_, 3 * int64_t(c));
+        const int32_t b = CeilDiv(int64_t(t_.W) * i_, 3 * int64_t(c));
         paint(a, b);
         a_ = a;
         b_ = b;
         t_.SrcRect = t_.DstRect = Rect{0, 0, t_.W, t_.H};
         t_.DrawWork();
-        return i;
+        return N_ >= ++i_;
     }
 
   private:
@@ -121,18 +125,20 @@ class TriangleGrid {
         }
     }
 
-    TTransThread& t_;
+    TransitionContext& t_;
+    const int32_t N_;
+    int32_t i_ = 0;
     int32_t a_ = 0, b_ = 0;  // the previous step's legs
 };
 
-// Builds step s of member m; returns the step index the loop goes on from.
-int32_t buildPolygonStep(const PolygonMember& m, const PolygonStep& s, StepShape& shape) {
-    const int64_t W = s.W, H = s.H, N = s.N, i = s.i;
+// Builds step s of member m.
+void buildPolygonStep(const PolygonMember& m, const PolygonStep& s, StepShape& shape) {
+    const int64_t W = s.d.W, H = s.d.H, N = s.d.N, i = s.i;
     switch (m.kind) {
         case PolygonKind::Growing: {
             const int32_t X = CeilDiv(m.scale * W * i, N), Y = CeilDiv(m.scale * H * i, N);
             for (int k = 0; k < m.triangleCount; ++k) shape.add(m.triangles[k], s, X, Y);
-            return s.i;
+            return;
         }
         case PolygonKind::Clock: {
             // Quarter q while i <= (q + 1)·N/4, compared as reals.
@@ -140,7 +146,7 @@ int32_t buildPolygonStep(const PolygonMember& m, const PolygonStep& s, StepShape
             while (q < 3 && 4 * i > (q + 1) * N) ++q;
             const int64_t into = 4 * i - q * N;  // (i − q·N/4)·4
             shape.add(m.triangles[q], s, CeilDiv(W * into, N), CeilDiv(H * into, N));
-            return s.i;
+            return;
         }
         case PolygonKind::QuarterClock: {
             const int64_t E = m.firstEdgeIsWidth ? W : H;
@@ -154,43 +160,46 @@ int32_t buildPolygonStep(const PolygonMember& m, const PolygonStep& s, StepShape
                 const int32_t L = CeilDiv(U - E * N, N);
                 shape.add(m.triangles[2], s, L, L);
             }
-            return s.i;
+            return;
         }
         case PolygonKind::ChaosStar:
             chaosStar(s, shape);
-            return s.i;
+            return;
         case PolygonKind::Triangles:
             break;  // painted by TriangleGrid
     }
-    return s.i;
 }
+
+// Steps i = 0..N, each painting the union of the member's triangles.
+class Polygon final : public EffectStepper {
+  public:
+    Polygon(TransitionContext& t, const PolygonMember& m)
+        : EffectStepper(StopCheck::BeforeStep), m_(m), d_{t.W, t.H, t.steps()}, reveal_(t) {}
+
+    bool step() override {
+        StepShape shape(stepTriangles_);
+        buildPolygonStep(m_, {d_, i_}, shape);
+        stepTriangles_.build(region_);
+        reveal_.paint(&region_);
+        return d_.N >= ++i_;
+    }
+
+  private:
+    const PolygonMember& m_;
+    const Dims d_;
+    ShapeReveal reveal_;
+    TriangleUnion stepTriangles_;
+    Region region_;
+    int32_t i_ = 0;
+};
 
 }  // namespace
 
-void DoPolygon(TTransThread& t, int member) {
-    if (member < 1 || member > int(kPolygonMembers.size())) return;
+Stepper DoPolygon(TransitionContext& t, int member) {
+    if (member < 1 || member > int(kPolygonMembers.size())) return nullptr;
     const PolygonMember& m = kPolygonMembers[size_t(member - 1)];
-    const int32_t N = t.Steps();
-    if (m.kind == PolygonKind::Triangles) {
-        TriangleGrid grid(t);
-        for (int32_t i = 0; N >= i && !t.StopRequested(); ++i) {
-            t.BeginStep();
-            i = grid.step(i, N);
-            t.EndStepAndWait();
-        }
-        return;
-    }
-    ShapeReveal reveal(t);
-    TriangleUnion stepTriangles;
-    Region region;
-    for (int32_t i = 0; N >= i && !t.StopRequested(); ++i) {
-        t.BeginStep();
-        StepShape shape(stepTriangles);
-        i = buildPolygonStep(m, {t.W, t.H, N, i}, shape);
-        stepTriangles.build(region);
-        reveal.paint(&region);
-        t.EndStepAndWait();
-    }
+    if (m.kind == PolygonKind::Triangles) return std::make_unique<TriangleGrid>(t);
+    return std::make_unique<Polygon>(t, m);
 }
 
 }  // namespace glimmora

@@ -1,11 +1,11 @@
 #include "trans/shape_reveal.h"
 
 #include "core/blit.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
-ShapeReveal::ShapeReveal(TTransThread& t) : t_(t) {
+ShapeReveal::ShapeReveal(TransitionContext& t) : t_(t) {
     const Rect whole{0, 0, t.W, t.H};
     copyRect(t.WorkPicture(), whole, t.OldPicture(), whole);
 }

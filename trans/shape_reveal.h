@@ -10,12 +10,12 @@
 
 namespace glimmora {
 
-class TTransThread;
+class TransitionContext;
 
 class ShapeReveal {
   public:
     // Draws OldPicture into WorkPicture.
-    explicit ShapeReveal(TTransThread& t);
+    explicit ShapeReveal(TransitionContext& t);
 
     // Paints NewPicture into WorkPicture through region (none: nothing new), then
     // shows the whole WorkPicture. Only the part of the region that the previous
@@ -24,7 +24,7 @@ class ShapeReveal {
     void paint(const Region* region);
 
   private:
-    TTransThread& t_;
+    TransitionContext& t_;
     Region previous_;
     Region fresh_;
 };

@@ -21,7 +21,7 @@ void TransitionRunner::JoinFinishedWorker() {
     // Only called once TransBusy is clear: the worker has nothing left to do but
     // post its handler and return, so joining cannot wait on this thread.
     if (worker_.joinable()) worker_.join();
-    thread_.reset();
+    context_.reset();
 }
 
 void TransitionRunner::StartTransition(Surface& target, const Bitmap32& picture, int32_t effect,
@@ -50,11 +50,11 @@ void TransitionRunner::StartTransition(Surface& target, const Bitmap32& picture,
     }
 
     try {
-        thread_ = std::make_unique<TTransThread>(effect, target, picture, frameDelay, state_,
-                                                 clock_, pool_, random_.next64());
-        state_.TransThread.store(thread_.get(), std::memory_order_release);
+        context_ = std::make_unique<TransitionContext>(effect, target, picture, frameDelay, state_,
+                                                       clock_, pool_, random_.next64());
+        state_.TransThread.store(context_.get(), std::memory_order_release);
         worker_ = std::thread([this, handler = std::move(onComplete)]() mutable {
-            thread_->Execute();
+            context_->Execute();
             state_.TransThread.store(nullptr, std::memory_order_release);
             state_.TransBusy.store(false, std::memory_order_release);
             if (handler) {
@@ -67,7 +67,7 @@ void TransitionRunner::StartTransition(Surface& target, const Bitmap32& picture,
     } catch (...) {
         // Out of memory for the pictures or no thread: the transition ends at once,
         // and the show is told so as if it had played.
-        thread_.reset();
+        context_.reset();
         state_.TransThread.store(nullptr, std::memory_order_release);
         state_.TransBusy.store(false, std::memory_order_release);
         if (onComplete) ui_.post(std::move(onComplete));

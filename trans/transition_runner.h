@@ -4,7 +4,7 @@
 //
 // Life of a transition: StartTransition (on the user-interface thread) clears
 // TransAbort and TransSkip, sets TransBusy and TransSteps, and for effect 0 just
-// copies the picture onto the target. Otherwise it makes a TTransThread (its
+// copies the picture onto the target. Otherwise it makes a TransitionContext (its
 // three pictures from the pool, NewPicture a copy of the picture, OldPicture a
 // copy of the screen) and starts a worker thread that runs Execute (the effect,
 // then the final copy unless TransNoFinalCopy), gives the pictures back, clears
@@ -13,7 +13,7 @@
 // when the effect failed. A finished worker is joined by the next
 // StartTransition, by WaitUntilIdle or by the runner's destructor.
 //
-// The effect routines' side of the contract is at the top of trans/trans_thread.h.
+// The effect routines' side of the contract is at the top of trans/transition_context.h.
 
 #include <functional>
 #include <memory>
@@ -24,7 +24,7 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "trans/surface.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 #include "trans/transition_state.h"
 
 namespace glimmora {
@@ -66,7 +66,7 @@ class TransitionRunner {
     BitmapPool& pool_;
     UiDispatcher& ui_;
     TransitionState state_;
-    std::unique_ptr<TTransThread> thread_;
+    std::unique_ptr<TransitionContext> context_;
     std::thread worker_;
 };
 

@@ -8,7 +8,7 @@
 
 namespace glimmora {
 
-class TTransThread;
+class TransitionContext;
 
 struct TransitionState {
     // A transition is in progress: set by StartTransition before anything else,
@@ -25,7 +25,7 @@ struct TransitionState {
     std::atomic<int32_t> TransSteps{0};
     // The running transition, or null. For identity only ("is this one still
     // running?"): the object belongs to the runner, which frees it once it is done.
-    std::atomic<TTransThread*> TransThread{nullptr};
+    std::atomic<TransitionContext*> TransThread{nullptr};
 
     // TransAbort or TransSkip: what every effect polls between steps.
     bool stopRequested() const {

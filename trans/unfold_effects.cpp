@@ -6,43 +6,39 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <memory>
 
+#include "trans/effect_dims.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
 #include "trans/moving_rects.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 namespace glimmora {
 
 namespace {
 
-class FoldSet {
+// The folds of one member, filled in slot order by its table row, stepped
+// together: one step moves and paints every one of them.
+class FoldSet final : public EffectStepper {
   public:
-    explicit FoldSet(TTransThread& t) : t_(t) {}
-    // (X, Y, RW, RH, steps, DX, DY) as TFold::Init takes them.
-    void fold(double x, double y, double rw, double rh, int32_t steps, double dx, double dy) {
-        if (count_ < folds_.size())
-            folds_[count_++].Init(x, y, rw, rh, steps, dx, dy, t_.NewPicture());
+    explicit FoldSet(TransitionContext& t) : EffectStepper(StopCheck::AfterStep), t_(t) {}
+    void fold(const FoldParams& p) {
+        if (count_ < folds_.size()) folds_[count_++].Init(p, t_.NewPicture());
     }
-    std::span<TFold> folds() { return {folds_.data(), count_}; }
+    bool step() override { return StepFolds(t_, {folds_.data(), count_}); }
 
   private:
-    TTransThread& t_;
+    TransitionContext& t_;
     std::array<TFold, kMaxFolds> folds_;
     size_t count_ = 0;
 };
 
-// W, H, N and the usual step sizes; a slash between reals is real division.
-struct Dims {
-    int32_t W, H, N;
-    double w() const { return W; }
-    double h() const { return H; }
-    int32_t cw() const { return Ceil(w() / N); }  // Ceil(W/N)
-    int32_t ch() const { return Ceil(h() / N); }  // Ceil(H/N)
-    // The line members bound their step count by the picture; at least 1, since
-    // a picture 1 or 2 pixels across would otherwise give 0 and divide by it.
-    int32_t atLeastOne(int32_t m) const { return std::max(m, 1); }
-};
+// The line members bound their step count by the picture; at least 1, since a
+// picture 1 or 2 pixels across would otherwise give 0 and divide by it.
+int32_t atLeastOne(int32_t m) {
+    return std::max(m, 1);
+}
 
 // Where a fold of the interlaced members starts: from the near edge (left or
 // top) or the far one, and on the picture or one screen further out, so that it
@@ -73,158 +69,341 @@ void interlacedBands(const Dims& d, FoldSet& f, bool horizontal, BandStart odd, 
         const double delta = s.far ? -length / d.N : length / d.N;
         const int32_t across = (k - 1) * band;
         if (horizontal)
-            f.fold(at, across, size, band, steps, delta, 0);
+            f.fold({.x = at, .y = across, .rw = size, .rh = band, .steps = steps, .dx = delta});
         else
-            f.fold(across, at, band, size, steps, 0, delta);
+            f.fold({.x = across, .y = at, .rw = band, .rh = size, .steps = steps, .dy = delta});
     }
+}
+
+// Members 35-38, with M = min(N, H div 2): vertical lines half a step wide
+// from one side and horizontal lines from the top or bottom, each filled in on
+// a second pass by a fold that starts one screen beyond the opposite side.
+// The four folds, in slot order: the vertical lines, the horizontal lines, the
+// horizontal fill, the vertical fill.
+struct CrossLinePair {
+    FoldParams (*lines)(const Dims& d, int32_t M);
+    FoldParams (*fill)(const Dims& d, int32_t M);
+};
+
+constexpr CrossLinePair kLinesFromLeft{
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {.rw = Ceil((d.w() / M) / 2), .rh = d.H, .steps = M, .dx = d.w() / M};
+    },
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {.x = 2 * d.W,
+                .rw = -Ceil((d.w() / M) / 2 + 1),
+                .rh = d.H,
+                .steps = 2 * M,
+                .dx = -d.w() / M};
+    }};
+constexpr CrossLinePair kLinesFromRight{
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {
+            .x = d.W - 1, .rw = -Ceil((d.w() / M) / 2), .rh = d.H, .steps = M, .dx = -d.w() / M};
+    },
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {.x = -d.W - 1,
+                .rw = Ceil((d.w() / M) / 2 + 1),
+                .rh = d.H,
+                .steps = 2 * M,
+                .dx = d.w() / M};
+    }};
+constexpr CrossLinePair kLinesFromBottom{
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {
+            .y = d.H - 1, .rw = d.W, .rh = -Ceil((d.h() / M) / 2), .steps = M, .dy = -d.h() / M};
+    },
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {.y = -d.H - 1,
+                .rw = d.W,
+                .rh = Ceil((d.h() / M) / 2 + 1),
+                .steps = 2 * M,
+                .dy = d.h() / M};
+    }};
+constexpr CrossLinePair kLinesFromTop{
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {.rw = d.W, .rh = Ceil((d.h() / M) / 2), .steps = M, .dy = d.h() / M};
+    },
+    [](const Dims& d, int32_t M) -> FoldParams {
+        return {.y = 2 * d.H,
+                .rw = d.W,
+                .rh = -Ceil((d.h() / M) / 2 + 1),
+                .steps = 2 * M,
+                .dy = -d.h() / M};
+    }};
+
+void crossLines(const Dims& d, FoldSet& f, const CrossLinePair& vertical,
+                const CrossLinePair& horizontal) {
+    const int32_t M = atLeastOne(std::min(d.N, d.H / 2));
+    f.fold(vertical.lines(d, M));
+    f.fold(horizontal.lines(d, M));
+    f.fold(horizontal.fill(d, M));
+    f.fold(vertical.fill(d, M));
 }
 
 using UnfoldRow = void (*)(const Dims&, FoldSet&);
 
-// One row per member; each f.fold(...) is one fold in slot order.
+// One row per member: the folds (X, Y, RW, RH, steps, DX, DY) it adds, in slot order.
 constexpr UnfoldRow kUnfoldMembers[] = {
-    /* 1 (23) */ [](const Dims& d, FoldSet& f) { f.fold(0, 0, d.cw(), d.H, d.N, d.w() / d.N, 0); },
+    /* 1 (23) */ [](const Dims& d, FoldSet& f) {
+        f.fold({.rw = d.cw(), .rh = d.H, .steps = d.N, .dx = d.w() / d.N});
+    },
     /* 2 (24) */
-    [](const Dims& d, FoldSet& f) { f.fold(d.W, 0, -d.cw(), d.H, d.N + 1, -d.w() / d.N, 0); },
-    /* 3 (25) */ [](const Dims& d, FoldSet& f) { f.fold(0, 0, d.W, d.ch(), d.N, 0, d.h() / d.N); },
+    [](const Dims& d, FoldSet& f) {
+        f.fold({.x = d.W, .rw = -d.cw(), .rh = d.H, .steps = d.N + 1, .dx = -d.w() / d.N});
+    },
+    /* 3 (25) */
+    [](const Dims& d, FoldSet& f) {
+        f.fold({.rw = d.W, .rh = d.ch(), .steps = d.N, .dy = d.h() / d.N});
+    },
     /* 4 (26) */
-    [](const Dims& d, FoldSet& f) { f.fold(0, d.H, d.W, -d.ch(), d.N + 1, 0, -d.h() / d.N); },
+    [](const Dims& d, FoldSet& f) {
+        f.fold({.y = d.H, .rw = d.W, .rh = -d.ch(), .steps = d.N + 1, .dy = -d.h() / d.N});
+    },
     /* 5 (27) */
     [](const Dims& d, FoldSet& f) {
-        f.fold(0, -d.H, d.cw(), d.H, d.N, d.w() / d.N, d.h() / d.N);
-        f.fold(-d.W, 0, d.W + d.cw(), d.ch(), d.N, d.w() / d.N, d.h() / d.N);
+        f.fold({.y = -d.H,
+                .rw = d.cw(),
+                .rh = d.H,
+                .steps = d.N,
+                .dx = d.w() / d.N,
+                .dy = d.h() / d.N});
+        f.fold({.x = -d.W,
+                .rw = d.W + d.cw(),
+                .rh = d.ch(),
+                .steps = d.N,
+                .dx = d.w() / d.N,
+                .dy = d.h() / d.N});
     },
     /* 6 (28) */
     [](const Dims& d, FoldSet& f) {
-        f.fold(d.W, -d.H, -d.cw(), d.H, d.N + 1, -d.w() / d.N, d.h() / d.N);
-        f.fold(2 * d.W, 0, -(d.W + d.cw()), d.ch(), d.N + 1, -d.w() / d.N, d.h() / d.N);
+        f.fold({.x = d.W,
+                .y = -d.H,
+                .rw = -d.cw(),
+                .rh = d.H,
+                .steps = d.N + 1,
+                .dx = -d.w() / d.N,
+                .dy = d.h() / d.N});
+        f.fold({.x = 2 * d.W,
+                .rw = -(d.W + d.cw()),
+                .rh = d.ch(),
+                .steps = d.N + 1,
+                .dx = -d.w() / d.N,
+                .dy = d.h() / d.N});
     },
     /* 7 (29) */
     [](const Dims& d, FoldSet& f) {
-        f.fold(d.W, 2 * d.H, -d.cw(), -d.H, d.N + 1, -d.w() / d.N, -d.h() / d.N);
-        f.fold(2 * d.W, d.H, -(d.W + d.cw()), -d.ch(), d.N + 1, -d.w() / d.N, -d.h() / d.N);
+        f.fold({.x = d.W,
+                .y = 2 * d.H,
+                .rw = -d.cw(),
+                .rh = -d.H,
+                .steps = d.N + 1,
+                .dx = -d.w() / d.N,
+                .dy = -d.h() / d.N});
+        f.fold({.x = 2 * d.W,
+                .y = d.H,
+                .rw = -(d.W + d.cw()),
+                .rh = -d.ch(),
+                .steps = d.N + 1,
+                .dx = -d.w() / d.N,
+                .dy = -d.h() / d.N});
     },
     /* 8 (30) */
     [](const Dims& d, FoldSet& f) {
-        f.fold(0, 2 * d.H, d.cw(), -d.H, d.N + 1, d.w() / d.N, -d.h() / d.N);
-        f.fold(-d.W, d.H, d.W + d.cw(), -d.ch(), d.N + 1, d.w() / d.N, -d.h() / d.N);
+        f.fold({.y = 2 * d.H,
+                .rw = d.cw(),
+                .rh = -d.H,
+                .steps = d.N + 1,
+                .dx = d.w() / d.N,
+                .dy = -d.h() / d.N});
+        f.fold({.x = -d.W,
+                .y = d.H,
+                .rw = d.W + d.cw(),
+                .rh = -d.ch(),
+                .steps = d.N + 1,
+                .dx = d.w() / d.N,
+                .dy = -d.h() / d.N});
     },
     /* 9 (31) */
     [](const Dims& d, FoldSet& f) {
         const double step = d.w() / (2.0 * d.N);
-        f.fold(0, 0, Ceil(step), d.H, d.N, step, 0);
-        f.fold(d.W, 0, -Ceil(step), d.H, d.N + 1, -step, 0);
+        f.fold({.rw = Ceil(step), .rh = d.H, .steps = d.N, .dx = step});
+        f.fold({.x = d.W, .rw = -Ceil(step), .rh = d.H, .steps = d.N + 1, .dx = -step});
     },
     /* 10 (32) */
     [](const Dims& d, FoldSet& f) {
         const double step = (d.w() / d.N) / 2;
-        f.fold(d.W / 2, 0, Ceil(step), d.H, d.N, step, 0);
-        f.fold(d.W / 2, 0, -Ceil(step), d.H, d.N + 1, -step, 0);
+        f.fold({.x = d.W / 2, .rw = Ceil(step), .rh = d.H, .steps = d.N, .dx = step});
+        f.fold({.x = d.W / 2, .rw = -Ceil(step), .rh = d.H, .steps = d.N + 1, .dx = -step});
     },
     /* 11 (33) */
     [](const Dims& d, FoldSet& f) {
         const int32_t hw = d.W / 2, hh = d.H / 2;
         const double sx = (d.w() / 2) / d.N, sy = (d.h() / 2) / d.N;
-        f.fold(-hw, -hh, hw, hh, d.N + 1, sx, sy);
-        f.fold(d.W + hw, d.H + hh, -hw, -hh, d.N + 1, -sx, -sy);
-        f.fold(d.W + hw, -hh, -hw, hh, d.N + 2, -sx, sy);
-        f.fold(-hw, d.H + hh, hw, -hh, d.N + 2, sx, -sy);
+        f.fold({.x = -hw, .y = -hh, .rw = hw, .rh = hh, .steps = d.N + 1, .dx = sx, .dy = sy});
+        f.fold({.x = d.W + hw,
+                .y = d.H + hh,
+                .rw = -hw,
+                .rh = -hh,
+                .steps = d.N + 1,
+                .dx = -sx,
+                .dy = -sy});
+        f.fold(
+            {.x = d.W + hw, .y = -hh, .rw = -hw, .rh = hh, .steps = d.N + 2, .dx = -sx, .dy = sy});
+        f.fold(
+            {.x = -hw, .y = d.H + hh, .rw = hw, .rh = -hh, .steps = d.N + 2, .dx = sx, .dy = -sy});
     },
     /* 12 (34) */
     [](const Dims& d, FoldSet& f) {
         const double sx = (d.w() / 2) / d.N, sy = (d.h() / 2) / d.N;
         const int32_t qw = Ceil((d.w() / d.N) / 2), qh = Ceil((d.h() / d.N) / 2);
-        f.fold(0, 0, qw, Ceil(d.h() / 2), d.N + 1, sx, 0);
-        f.fold(d.W / 2, 0, Ceil(d.w() / 2), qh, d.N + 1, 0, sy);
-        f.fold(d.W, d.H / 2, qw, Ceil(d.h() / 2), d.N + 1, -sx, 0);
-        f.fold(0, d.H, Ceil(d.w() / 2), qh, d.N + 1, 0, -sy);
+        f.fold({.rw = qw, .rh = Ceil(d.h() / 2), .steps = d.N + 1, .dx = sx});
+        f.fold({.x = d.W / 2, .rw = Ceil(d.w() / 2), .rh = qh, .steps = d.N + 1, .dy = sy});
+        f.fold(
+            {.x = d.W, .y = d.H / 2, .rw = qw, .rh = Ceil(d.h() / 2), .steps = d.N + 1, .dx = -sx});
+        f.fold({.y = d.H, .rw = Ceil(d.w() / 2), .rh = qh, .steps = d.N + 1, .dy = -sy});
     },
     /* 13 (35) */
     [](const Dims& d, FoldSet& f) {
         for (int k = 1; k <= 10; ++k) {
             if (k % 2 == 1)
-                f.fold(Round(d.w() * (k - 1) / 10), 0, Ceil(d.w() / 10), d.ch(), d.N, 0,
-                       d.h() / d.N);
+                f.fold({.x = Round(d.w() * (k - 1) / 10),
+                        .rw = Ceil(d.w() / 10),
+                        .rh = d.ch(),
+                        .steps = d.N,
+                        .dy = d.h() / d.N});
             else
-                f.fold(Round(d.w() * (k - 1) / 10), d.H, Ceil(d.w() / 10), -d.ch(), d.N + 1, 0,
-                       -d.h() / d.N);
+                f.fold({.x = Round(d.w() * (k - 1) / 10),
+                        .y = d.H,
+                        .rw = Ceil(d.w() / 10),
+                        .rh = -d.ch(),
+                        .steps = d.N + 1,
+                        .dy = -d.h() / d.N});
         }
     },
     /* 14 (36) */
     [](const Dims& d, FoldSet& f) {
         for (int k = 0; k <= 9; ++k)
-            f.fold(Round(d.w() * k / 10), Round(0.5 * d.H * k - k * d.h()), Ceil(d.w() / 10),
-                   d.ch(), k * (d.N / 2) + d.N, 0, d.h() / d.N);
+            f.fold({.x = Round(d.w() * k / 10),
+                    .y = Round(0.5 * d.H * k - k * d.h()),
+                    .rw = Ceil(d.w() / 10),
+                    .rh = d.ch(),
+                    .steps = k * (d.N / 2) + d.N,
+                    .dy = d.h() / d.N});
     },
     /* 15 (37) */
     [](const Dims& d, FoldSet& f) {
         for (int k = 1; k <= 10; ++k) {
             if (k % 2 == 1)
-                f.fold(0, Round(d.h() * (k - 1) / 10), d.cw(), Ceil(d.h() / 10), d.N, d.w() / d.N,
-                       0);
+                f.fold({.y = Round(d.h() * (k - 1) / 10),
+                        .rw = d.cw(),
+                        .rh = Ceil(d.h() / 10),
+                        .steps = d.N,
+                        .dx = d.w() / d.N});
             else
-                f.fold(d.W, Round(d.h() * (k - 1) / 10), -d.cw(), Ceil(d.h() / 10), d.N + 1,
-                       -d.w() / d.N, 0);
+                f.fold({.x = d.W,
+                        .y = Round(d.h() * (k - 1) / 10),
+                        .rw = -d.cw(),
+                        .rh = Ceil(d.h() / 10),
+                        .steps = d.N + 1,
+                        .dx = -d.w() / d.N});
         }
     },
     /* 16 (38) */
     [](const Dims& d, FoldSet& f) {
         for (int k = 0; k <= 9; ++k)
-            f.fold(Round(0.5 * d.W * k - k * d.w()), Round(d.h() * k / 10), d.cw(),
-                   Ceil(d.h() / 10), k * (d.N / 2) + d.N, d.w() / d.N, 0);
+            f.fold({.x = Round(0.5 * d.W * k - k * d.w()),
+                    .y = Round(d.h() * k / 10),
+                    .rw = d.cw(),
+                    .rh = Ceil(d.h() / 10),
+                    .steps = k * (d.N / 2) + d.N,
+                    .dx = d.w() / d.N});
     },
     /* 17 (39) */
     [](const Dims& d, FoldSet& f) {
-        f.fold(0, 0, d.W / 2, d.ch(), d.N, 0, d.h() / d.N);
-        f.fold(d.W / 2, d.H, d.W, -d.ch(), d.N + 1, 0, -d.h() / d.N);
+        f.fold({.rw = d.W / 2, .rh = d.ch(), .steps = d.N, .dy = d.h() / d.N});
+        f.fold({.x = d.W / 2,
+                .y = d.H,
+                .rw = d.W,
+                .rh = -d.ch(),
+                .steps = d.N + 1,
+                .dy = -d.h() / d.N});
     },
     /* 18 (40) */
     [](const Dims& d, FoldSet& f) {
-        f.fold(0, 0, d.cw(), d.H / 2, d.N, d.w() / d.N, 0);
-        f.fold(d.W, d.H / 2, -d.cw(), d.H, d.N + 1, -d.w() / d.N, 0);
+        f.fold({.rw = d.cw(), .rh = d.H / 2, .steps = d.N, .dx = d.w() / d.N});
+        f.fold({.x = d.W,
+                .y = d.H / 2,
+                .rw = -d.cw(),
+                .rh = d.H,
+                .steps = d.N + 1,
+                .dx = -d.w() / d.N});
     },
     /* 19 (41) */
     [](const Dims& d, FoldSet& f) {
         for (int k = 0; k <= 9; ++k)
-            f.fold(Round(0.75 * d.W * k - k * d.w()), d.H * k / 10, Ceil(d.w() / d.N + 1),
-                   Ceil(d.h() / 10), Round(k * (d.N * 0.15) + d.N), d.w() / d.N, 0);
+            f.fold({.x = Round(0.75 * d.W * k - k * d.w()),
+                    .y = d.H * k / 10,
+                    .rw = Ceil(d.w() / d.N + 1),
+                    .rh = Ceil(d.h() / 10),
+                    .steps = Round(k * (d.N * 0.15) + d.N),
+                    .dx = d.w() / d.N});
         for (int k = 0; k <= 9; ++k)
-            f.fold(Round(d.w() * (k + 1) - 0.75 * d.W * k), d.H * (10 - k) / 10,
-                   -Ceil(d.w() / d.N + 1), Ceil(d.h() / 10), Round(k * (d.N * 0.15) + d.N),
-                   -d.w() / d.N, 0);
+            f.fold({.x = Round(d.w() * (k + 1) - 0.75 * d.W * k),
+                    .y = d.H * (10 - k) / 10,
+                    .rw = -Ceil(d.w() / d.N + 1),
+                    .rh = Ceil(d.h() / 10),
+                    .steps = Round(k * (d.N * 0.15) + d.N),
+                    .dx = -d.w() / d.N});
     },
     /* 20 (42) */
     [](const Dims& d, FoldSet& f) {
         for (int k = 0; k <= 9; ++k)
-            f.fold(d.W * k / 10, Round(0.75 * d.H * k - k * d.h()), Ceil(d.w() / 10),
-                   Ceil(d.h() / d.N + 1), Round(k * (d.N * 0.15) + d.N), 0, d.h() / d.N);
+            f.fold({.x = d.W * k / 10,
+                    .y = Round(0.75 * d.H * k - k * d.h()),
+                    .rw = Ceil(d.w() / 10),
+                    .rh = Ceil(d.h() / d.N + 1),
+                    .steps = Round(k * (d.N * 0.15) + d.N),
+                    .dy = d.h() / d.N});
         for (int k = 0; k <= 9; ++k)
-            f.fold(d.W * (10 - k) / 10, Round(d.h() * (k + 1) - 0.75 * d.H * k), Ceil(d.w() / 10),
-                   -Ceil(d.h() / d.N), Round(k * (d.N * 0.15) + d.N), 0, -d.h() / d.N);
+            f.fold({.x = d.W * (10 - k) / 10,
+                    .y = Round(d.h() * (k + 1) - 0.75 * d.H * k),
+                    .rw = Ceil(d.w() / 10),
+                    .rh = -Ceil(d.h() / d.N),
+                    .steps = Round(k * (d.N * 0.15) + d.N),
+                    .dy = -d.h() / d.N});
     },
     /* 21 (43) */
     [](const Dims& d, FoldSet& f) {
-        const int32_t M = d.atLeastOne(std::min(d.N, d.W / 2));
-        f.fold(0, 0, Ceil((d.w() / M) / 2), d.H, M, d.w() / M, 0);
-        f.fold(d.W, 0, -Ceil((d.w() / M) / 2), d.H, M, -d.w() / M, 0);
+        const int32_t M = atLeastOne(std::min(d.N, d.W / 2));
+        f.fold({.rw = Ceil((d.w() / M) / 2), .rh = d.H, .steps = M, .dx = d.w() / M});
+        f.fold({.x = d.W, .rw = -Ceil((d.w() / M) / 2), .rh = d.H, .steps = M, .dx = -d.w() / M});
     },
     /* 22 (44) */
     [](const Dims& d, FoldSet& f) {
-        const int32_t M = d.atLeastOne(std::min(d.N, d.H / 2));
-        f.fold(0, 0, d.W, Ceil((d.h() / M) / 2), M, 0, d.h() / M);
-        f.fold(0, d.H, d.W, -Ceil((d.h() / M) / 2), M, 0, -d.h() / M);
+        const int32_t M = atLeastOne(std::min(d.N, d.H / 2));
+        f.fold({.rw = d.W, .rh = Ceil((d.h() / M) / 2), .steps = M, .dy = d.h() / M});
+        f.fold({.y = d.H, .rw = d.W, .rh = -Ceil((d.h() / M) / 2), .steps = M, .dy = -d.h() / M});
     },
     /* 23 (45) */
     [](const Dims& d, FoldSet& f) {
-        const int32_t M = d.atLeastOne(std::min(d.N, d.W / 2));
-        f.fold(0, 0, Ceil((d.w() / M) / 2), d.H, M, d.w() / M, 0);
-        f.fold(2 * d.W, 0, -Ceil((d.w() / M) / 2 + 1), d.H, 2 * M, -d.w() / M, 0);
+        const int32_t M = atLeastOne(std::min(d.N, d.W / 2));
+        f.fold({.rw = Ceil((d.w() / M) / 2), .rh = d.H, .steps = M, .dx = d.w() / M});
+        f.fold({.x = 2 * d.W,
+                .rw = -Ceil((d.w() / M) / 2 + 1),
+                .rh = d.H,
+                .steps = 2 * M,
+                .dx = -d.w() / M});
     },
     /* 24 (46) */
     [](const Dims& d, FoldSet& f) {
-        const int32_t M = d.atLeastOne(std::min(d.N, d.H / 2));
-        f.fold(0, 0, d.W, Ceil((d.h() / M) / 2), M, 0, d.h() / M);
-        f.fold(0, 2 * d.H, d.W, -Ceil((d.h() / M) / 2 + 1), 2 * M, 0, -d.h() / M);
+        const int32_t M = atLeastOne(std::min(d.N, d.H / 2));
+        f.fold({.rw = d.W, .rh = Ceil((d.h() / M) / 2), .steps = M, .dy = d.h() / M});
+        f.fold({.y = 2 * d.H,
+                .rw = d.W,
+                .rh = -Ceil((d.h() / M) / 2 + 1),
+                .steps = 2 * M,
+                .dy = -d.h() / M});
     },
     /* 25 (47) */
     [](const Dims& d, FoldSet& f) { interlacedBands(d, f, true, kNear, kNearBehind); },
@@ -241,47 +420,31 @@ constexpr UnfoldRow kUnfoldMembers[] = {
     [](const Dims& d, FoldSet& f) { interlacedBands(d, f, false, kFar, kNearBehind); },
     /* 34 (56) */ [](const Dims& d, FoldSet& f) { interlacedBands(d, f, false, kNear, kFar); },
     /* 35 (57) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t M = d.atLeastOne(std::min(d.N, d.H / 2));
-        f.fold(0, 0, Ceil((d.w() / M) / 2), d.H, M, d.w() / M, 0);
-        f.fold(0, d.H - 1, d.W, -Ceil((d.h() / M) / 2), M, 0, -d.h() / M);
-        f.fold(0, -d.H - 1, d.W, Ceil((d.h() / M) / 2 + 1), 2 * M, 0, d.h() / M);
-        f.fold(2 * d.W, 0, -Ceil((d.w() / M) / 2 + 1), d.H, 2 * M, -d.w() / M, 0);
-    },
+    [](const Dims& d, FoldSet& f) { crossLines(d, f, kLinesFromLeft, kLinesFromBottom); },
     /* 36 (58) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t M = d.atLeastOne(std::min(d.N, d.H / 2));
-        f.fold(0, 0, Ceil((d.w() / M) / 2), d.H, M, d.w() / M, 0);
-        f.fold(0, 0, d.W, Ceil((d.h() / M) / 2), M, 0, d.h() / M);
-        f.fold(0, 2 * d.H, d.W, -Ceil((d.h() / M) / 2 + 1), 2 * M, 0, -d.h() / M);
-        f.fold(2 * d.W, 0, -Ceil((d.w() / M) / 2 + 1), d.H, 2 * M, -d.w() / M, 0);
-    },
+    [](const Dims& d, FoldSet& f) { crossLines(d, f, kLinesFromLeft, kLinesFromTop); },
     /* 37 (59) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t M = d.atLeastOne(std::min(d.N, d.H / 2));
-        f.fold(d.W - 1, 0, -Ceil((d.w() / M) / 2), d.H, M, -d.w() / M, 0);
-        f.fold(0, d.H - 1, d.W, -Ceil((d.h() / M) / 2), M, 0, -d.h() / M);
-        f.fold(0, -d.H - 1, d.W, Ceil((d.h() / M) / 2 + 1), 2 * M, 0, d.h() / M);
-        f.fold(-d.W - 1, 0, Ceil((d.w() / M) / 2 + 1), d.H, 2 * M, d.w() / M, 0);
-    },
+    [](const Dims& d, FoldSet& f) { crossLines(d, f, kLinesFromRight, kLinesFromBottom); },
     /* 38 (60) */
-    [](const Dims& d, FoldSet& f) {
-        const int32_t M = d.atLeastOne(std::min(d.N, d.H / 2));
-        f.fold(d.W - 1, 0, -Ceil((d.w() / M) / 2), d.H, M, -d.w() / M, 0);
-        f.fold(0, 0, d.W, Ceil((d.h() / M) / 2), M, 0, d.h() / M);
-        f.fold(0, 2 * d.H, d.W, -Ceil((d.h() / M) / 2 + 1), 2 * M, 0, -d.h() / M);
-        f.fold(-d.W - 1, 0, Ceil((d.w() / M) / 2 + 1), d.H, 2 * M, d.w() / M, 0);
-    },
+    [](const Dims& d, FoldSet& f) { crossLines(d, f, kLinesFromRight, kLinesFromTop); },
     /* 39 (61) */
     [](const Dims& d, FoldSet& f) {
         const int32_t M = std::max(4, d.N / 3);
         for (int k = 1; k <= 10; ++k) {
             if (k % 2 == 1)
-                f.fold(Round(d.w() * (k - 1) / 10), -(k - 1) * d.h(), Ceil(d.w() / 10),
-                       Ceil(d.h() / M), k * M, 0, d.h() / M);
+                f.fold({.x = Round(d.w() * (k - 1) / 10),
+                        .y = -(k - 1) * d.H,
+                        .rw = Ceil(d.w() / 10),
+                        .rh = Ceil(d.h() / M),
+                        .steps = k * M,
+                        .dy = d.h() / M});
             else
-                f.fold(Round(d.w() * (k - 1) / 10), k * d.h(), Ceil(d.w() / 10), -Ceil(d.h() / M),
-                       k * M + 1, 0, -d.h() / M);
+                f.fold({.x = Round(d.w() * (k - 1) / 10),
+                        .y = k * d.H,
+                        .rw = Ceil(d.w() / 10),
+                        .rh = -Ceil(d.h() / M),
+                        .steps = k * M + 1,
+                        .dy = -d.h() / M});
         }
     },
     /* 40 (62) */
@@ -289,40 +452,52 @@ constexpr UnfoldRow kUnfoldMembers[] = {
         const int32_t M = std::max(4, d.N / 3);
         for (int k = 1; k <= 10; ++k) {
             if (k % 2 == 1)
-                f.fold(-(k - 1) * d.w(), Round(d.h() * (k - 1) / 10), Ceil(d.w() / M),
-                       Ceil(d.h() / 10), k * M, d.w() / M, 0);
+                f.fold({.x = -(k - 1) * d.W,
+                        .y = Round(d.h() * (k - 1) / 10),
+                        .rw = Ceil(d.w() / M),
+                        .rh = Ceil(d.h() / 10),
+                        .steps = k * M,
+                        .dx = d.w() / M});
             else
-                f.fold(k * d.w(), Round(d.h() * (k - 1) / 10), -Ceil(d.w() / M), Ceil(d.h() / 10),
-                       k * M + 1, -d.w() / M, 0);
+                f.fold({.x = k * d.W,
+                        .y = Round(d.h() * (k - 1) / 10),
+                        .rw = -Ceil(d.w() / M),
+                        .rh = Ceil(d.h() / 10),
+                        .steps = k * M + 1,
+                        .dx = -d.w() / M});
         }
     },
     /* 41 (63) */
     [](const Dims& d, FoldSet& f) {
-        const int32_t M = d.atLeastOne(std::min(d.N / 4, d.H / 4));
+        const int32_t M = atLeastOne(std::min(d.N / 4, d.H / 4));
         const int32_t q = Ceil((d.w() / M) / 4);
         for (int pass = 0; pass < 4; ++pass)
-            f.fold(pass * q - pass * d.w(), 0, q, d.H, (pass + 1) * M, d.w() / M, 0);
+            f.fold({.x = pass * q - pass * d.W,
+                    .rw = q,
+                    .rh = d.H,
+                    .steps = (pass + 1) * M,
+                    .dx = d.w() / M});
     },
     /* 42 (64) */
     [](const Dims& d, FoldSet& f) {
-        const int32_t M = d.atLeastOne(std::min(d.N / 4, d.H / 4));
+        const int32_t M = atLeastOne(std::min(d.N / 4, d.H / 4));
         const int32_t q = Ceil((d.h() / M) / 4);
         for (int pass = 0; pass < 4; ++pass)
-            f.fold(0, pass * q - pass * d.h(), d.W, q, (pass + 1) * M, 0, d.h() / M);
+            f.fold({.y = pass * q - pass * d.H,
+                    .rw = d.W,
+                    .rh = q,
+                    .steps = (pass + 1) * M,
+                    .dy = d.h() / M});
     },
 };
 
 }  // namespace
 
-void DoUnfold(TTransThread& t, int member) {
-    if (member < 1 || member > int(std::size(kUnfoldMembers))) return;
-    FoldSet set(t);
-    kUnfoldMembers[member - 1](Dims{t.W, t.H, t.Steps()}, set);
-    for (;;) {
-        t.BeginStep();
-        const bool more = StepFolds(t, set.folds());
-        if (!t.EndStep(more)) break;
-    }
+Stepper DoUnfold(TransitionContext& t, int member) {
+    if (member < 1 || member > int(std::size(kUnfoldMembers))) return nullptr;
+    auto set = std::make_unique<FoldSet>(t);
+    kUnfoldMembers[member - 1](Dims{t.W, t.H, t.steps()}, *set);
+    return set;
 }
 
 }  // namespace glimmora

@@ -3,34 +3,27 @@
 // two closing doors, or as four quarters growing from their own centres.
 
 #include <array>
+#include <memory>
 
+#include "trans/effect_dims.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 #include "trans/zoom_rects.h"
 #include "trans/zoom_stretch.h"
 
 namespace glimmora {
 
-void TZoom::Init(int32_t x, int32_t y, int32_t rw, int32_t rh, int32_t steps, double dx, double dy,
-                 double dr, double db, int32_t srcLeft, int32_t srcTop, int32_t srcRight,
-                 int32_t srcBottom, const Bitmap32& picture) {
-    X = x;
-    Y = y;
-    RW = rw;
-    RH = rh;
-    Steps = steps;
-    DX = dx;
-    DY = dy;
-    DR = dr;
-    DB = db;
-    SrcLeft = srcLeft;
-    SrcTop = srcTop;
-    SrcRight = srcRight;
-    SrcBottom = srcBottom;
-    Picture = &picture;
-    PicWidth = picture.width();
-    PicHeight = picture.height();
+void TZoom::Init(const ZoomParams& p, const Bitmap32& picture) {
+    start(p.x, p.y, p.steps, p.dx, p.dy, picture);
+    RW = p.rw;
+    RH = p.rh;
+    DR = p.dr;
+    DB = p.db;
+    SrcLeft = p.src.left;
+    SrcTop = p.src.top;
+    SrcRight = p.src.right;
+    SrcBottom = p.src.bottom;
 }
 
 bool TZoom::Step() {
@@ -47,90 +40,139 @@ bool TZoom::Step() {
 
 namespace {
 
-// One zoom of a member: start rectangle, edge movements per step (in units of
-// W/N and H/N) and the part of the picture it shows, all given as fractions of
-// the picture so that the table holds numbers only.
-struct ZoomRow {
-    // Start corner: x = W·xNum div xDen (+ W div 2 when xHalf), the same for y.
-    int8_t xNum, xDen, yNum, yDen;
-    bool xHalf, yHalf;
-    // Start size: 0 or the full width/height.
-    bool fullWidth, fullHeight;
-    // Edge movements: (W/N)·k / kDen for left and right, (H/N)·k / kDen for top and bottom.
-    int8_t dx, dy, dr, db, kDen;
-    // Source rectangle in halves of the picture: 0 = 0, 1 = W div 2 (H div 2), 2 = W (H).
-    int8_t srcLeft, srcTop, srcRight, srcBottom;
+// The zooms of one member, filled in slot order by its table row, stepped
+// together: each step grows every zoom, stretches its part of the new picture
+// into WorkPicture and shows that rectangle.
+class ZoomSet final : public EffectStepper {
+  public:
+    explicit ZoomSet(TransitionContext& t) : EffectStepper(StopCheck::AfterStep), t_(t) {}
+
+    void zoom(const ZoomParams& p) {
+        if (count_ < zooms_.size()) zooms_[count_++].Init(p, t_.NewPicture());
+    }
+
+    bool step() override {
+        bool more = false;
+        for (size_t k = 0; k < count_; ++k) {
+            TZoom& zoom = zooms_[k];
+            more = zoom.Step() || more;
+            stretch_.draw(t_.WorkPicture(), zoom.DestRect, t_.NewPicture(), zoom.SrcRect);
+            t_.SrcRect = t_.DstRect = zoom.DestRect;
+            t_.DrawWork();
+        }
+        return more;
+    }
+
+  private:
+    TransitionContext& t_;
+    std::array<TZoom, 4> zooms_;
+    size_t count_ = 0;
+    NearestStretch stretch_;
 };
 
-struct ZoomMember {
-    int count;
-    std::array<ZoomRow, 4> zooms;
-};
+using ZoomRow = void (*)(const Dims&, ZoomSet&);
 
-// Members 1..12 at index member − 1.
-constexpr ZoomMember kZoomMembers[] = {
-    // 1: Zoom In, from the centre.
-    {1, {{{1, 2, 1, 2, false, false, false, false, -1, -1, 1, 1, 2, 0, 0, 2, 2}}}},
-    // 2-5: from a corner.
-    {1, {{{0, 1, 0, 1, false, false, false, false, 0, 0, 1, 1, 1, 0, 0, 2, 2}}}},
-    {1, {{{1, 1, 0, 1, false, false, false, false, -1, 0, 0, 1, 1, 0, 0, 2, 2}}}},
-    {1, {{{0, 1, 1, 1, false, false, false, false, 0, -1, 1, 0, 1, 0, 0, 2, 2}}}},
-    {1, {{{1, 1, 1, 1, false, false, false, false, -1, -1, 0, 0, 1, 0, 0, 2, 2}}}},
-    // 6-9: from an edge, keeping the full height or width.
-    {1, {{{0, 1, 0, 1, false, false, false, true, 0, 0, 1, 0, 1, 0, 0, 2, 2}}}},
-    {1, {{{0, 1, 0, 1, false, false, true, false, 0, 0, 0, 1, 1, 0, 0, 2, 2}}}},
-    {1, {{{1, 1, 0, 1, false, false, false, true, -1, 0, 0, 0, 1, 0, 0, 2, 2}}}},
-    {1, {{{0, 1, 1, 1, false, false, true, false, 0, -1, 0, 0, 1, 0, 0, 2, 2}}}},
-    // 10, 11: two doors closing, each showing its own half squeezed.
-    {2,
-     {{{0, 1, 0, 1, false, false, false, true, 0, 0, 1, 0, 2, 0, 0, 1, 2},
-       {1, 1, 0, 1, false, false, false, true, -1, 0, 0, 0, 2, 1, 0, 2, 2}}}},
-    {2,
-     {{{0, 1, 0, 1, false, false, true, false, 0, 0, 0, 1, 2, 0, 0, 2, 1},
-       {0, 1, 1, 1, false, false, true, false, 0, -1, 0, 0, 2, 0, 1, 2, 2}}}},
-    // 12: Quattro Zoom In: each quarter grows from its own centre.
-    {4,
-     {{{1, 4, 1, 4, false, false, false, false, -1, -1, 1, 1, 4, 0, 0, 1, 1},
-       {1, 4, 1, 4, true, false, false, false, -1, -1, 1, 1, 4, 1, 0, 2, 1},
-       {1, 4, 1, 4, false, true, false, false, -1, -1, 1, 1, 4, 0, 1, 1, 2},
-       {1, 4, 1, 4, true, true, false, false, -1, -1, 1, 1, 4, 1, 1, 2, 2}}}},
+// One row per member: the zooms (X, Y, RW, RH; DX, DY, DR, DB; source) it adds,
+// in slot order, all of N steps.
+constexpr ZoomRow kZoomMembers[] = {
+    /* 1 (103) Zoom In, from the centre */
+    [](const Dims& d, ZoomSet& z) {
+        z.zoom({.x = d.W / 2,
+                .y = d.H / 2,
+                .steps = d.N,
+                .dx = -(d.w() / 2) / d.N,
+                .dy = -(d.h() / 2) / d.N,
+                .dr = (d.w() / 2) / d.N,
+                .db = (d.h() / 2) / d.N,
+                .src = {0, 0, d.W, d.H}});
+    },
+    /* 2 (104) from the top-left corner */
+    [](const Dims& d, ZoomSet& z) {
+        z.zoom({.steps = d.N, .dr = d.w() / d.N, .db = d.h() / d.N, .src = {0, 0, d.W, d.H}});
+    },
+    /* 3 (105) from the top-right corner */
+    [](const Dims& d, ZoomSet& z) {
+        z.zoom({.x = d.W,
+                .steps = d.N,
+                .dx = -d.w() / d.N,
+                .db = d.h() / d.N,
+                .src = {0, 0, d.W, d.H}});
+    },
+    /* 4 (106) from the bottom-left corner */
+    [](const Dims& d, ZoomSet& z) {
+        z.zoom({.y = d.H,
+                .steps = d.N,
+                .dy = -d.h() / d.N,
+                .dr = d.w() / d.N,
+                .src = {0, 0, d.W, d.H}});
+    },
+    /* 5 (107) from the bottom-right corner */
+    [](const Dims& d, ZoomSet& z) {
+        z.zoom({.x = d.W,
+                .y = d.H,
+                .steps = d.N,
+                .dx = -d.w() / d.N,
+                .dy = -d.h() / d.N,
+                .src = {0, 0, d.W, d.H}});
+    },
+    /* 6 (108) from the left edge, keeping the full height */
+    [](const Dims& d, ZoomSet& z) {
+        z.zoom({.rh = d.H, .steps = d.N, .dr = d.w() / d.N, .src = {0, 0, d.W, d.H}});
+    },
+    /* 7 (109) from the top edge, keeping the full width */
+    [](const Dims& d, ZoomSet& z) {
+        z.zoom({.rw = d.W, .steps = d.N, .db = d.h() / d.N, .src = {0, 0, d.W, d.H}});
+    },
+    /* 8 (110) from the right edge */
+    [](const Dims& d, ZoomSet& z) {
+        z.zoom({.x = d.W, .rh = d.H, .steps = d.N, .dx = -d.w() / d.N, .src = {0, 0, d.W, d.H}});
+    },
+    /* 9 (111) from the bottom edge */
+    [](const Dims& d, ZoomSet& z) {
+        z.zoom({.y = d.H, .rw = d.W, .steps = d.N, .dy = -d.h() / d.N, .src = {0, 0, d.W, d.H}});
+    },
+    /* 10 (112) two doors closing, each showing its own half squeezed */
+    [](const Dims& d, ZoomSet& z) {
+        z.zoom({.rh = d.H, .steps = d.N, .dr = (d.w() / d.N) / 2, .src = {0, 0, d.W / 2, d.H}});
+        z.zoom({.x = d.W,
+                .rh = d.H,
+                .steps = d.N,
+                .dx = -(d.w() / d.N) / 2,
+                .src = {d.W / 2, 0, d.W, d.H}});
+    },
+    /* 11 (113) */
+    [](const Dims& d, ZoomSet& z) {
+        z.zoom({.rw = d.W, .steps = d.N, .db = (d.h() / d.N) / 2, .src = {0, 0, d.W, d.H / 2}});
+        z.zoom({.y = d.H,
+                .rw = d.W,
+                .steps = d.N,
+                .dy = -(d.h() / d.N) / 2,
+                .src = {0, d.H / 2, d.W, d.H}});
+    },
+    /* 12 (114) Quattro Zoom In: each quarter grows from its own centre */
+    [](const Dims& d, ZoomSet& z) {
+        const int32_t a = d.W / 4, b = d.H / 4, hw = d.W / 2, hh = d.H / 2;
+        const Rect quarters[] = {
+            {0, 0, hw, hh}, {hw, 0, d.W, hh}, {0, hh, hw, d.H}, {hw, hh, d.W, d.H}};
+        for (const Rect& q : quarters)
+            z.zoom({.x = a + q.left,
+                    .y = b + q.top,
+                    .steps = d.N,
+                    .dx = -(d.w() / 4) / d.N,
+                    .dy = -(d.h() / 4) / d.N,
+                    .dr = (d.w() / 4) / d.N,
+                    .db = (d.h() / 4) / d.N,
+                    .src = q});
+    },
 };
-
-int32_t halfOf(int8_t code, int32_t extent) {
-    return code == 0 ? 0 : code == 1 ? extent / 2 : extent;
-}
 
 }  // namespace
 
-void DoZoom(TTransThread& t, int member) {
-    if (member < 1 || member > int(std::size(kZoomMembers))) return;
-    const ZoomMember& m = kZoomMembers[member - 1];
-    const int32_t W = t.W, H = t.H, N = t.Steps();
-    std::array<TZoom, 4> zooms;
-    for (int k = 0; k < m.count; ++k) {
-        const ZoomRow& z = m.zooms[size_t(k)];
-        // Edge movements: (W/k)/N as in the table, e.g. −(W/2)/N, (W/N)/2, −(W/4)/N.
-        const double ux = double(W) / z.kDen / N, uy = double(H) / z.kDen / N;
-        zooms[size_t(k)].Init(W * z.xNum / z.xDen + (z.xHalf ? W / 2 : 0),
-                              H * z.yNum / z.yDen + (z.yHalf ? H / 2 : 0), z.fullWidth ? W : 0,
-                              z.fullHeight ? H : 0, N, z.dx * ux, z.dy * uy, z.dr * ux, z.db * uy,
-                              halfOf(z.srcLeft, W), halfOf(z.srcTop, H), halfOf(z.srcRight, W),
-                              halfOf(z.srcBottom, H), t.NewPicture());
-    }
-    Bitmap32& work = t.WorkPicture();
-    NearestStretch stretch;
-    for (;;) {
-        t.BeginStep();
-        bool more = false;
-        for (int k = 0; k < m.count; ++k) {
-            TZoom& zoom = zooms[size_t(k)];
-            more = zoom.Step() || more;
-            stretch.draw(work, zoom.DestRect, t.NewPicture(), zoom.SrcRect);
-            t.SrcRect = t.DstRect = zoom.DestRect;
-            t.DrawWork();
-        }
-        if (!t.EndStep(more)) break;
-    }
+Stepper DoZoom(TransitionContext& t, int member) {
+    if (member < 1 || member > int(std::size(kZoomMembers))) return nullptr;
+    auto set = std::make_unique<ZoomSet>(t);
+    kZoomMembers[member - 1](Dims{t.W, t.H, t.steps()}, *set);
+    return set;
 }
 
 }  // namespace glimmora

@@ -7,28 +7,31 @@
 
 #include "core/bitmap32.h"
 #include "core/rect.h"
+#include "trans/moving_rects.h"
 
 namespace glimmora {
 
-class TZoom {
+// A zoom as a member table row gives it: (X, Y, RW, RH; DX, DY, DR, DB; source).
+struct ZoomParams {
+    int32_t x = 0, y = 0;    // corner before the first step
+    int32_t rw = 0, rh = 0;  // size before the first step
+    int32_t steps = 0;
+    double dx = 0, dy = 0;  // movement per step of the left and top edges
+    double dr = 0, db = 0;  // movement per step of the right and bottom edges
+    Rect src;               // the part of the picture shown
+};
+
+class TZoom : public MovingRect {
   public:
-    // Corner (X, Y) and size (RW, RH) before the first step, step count, movement
-    // per step of the left (DX), top (DY), right (DR) and bottom (DB) edges, and
-    // the part of Picture shown.
-    void Init(int32_t X, int32_t Y, int32_t RW, int32_t RH, int32_t Steps, double DX, double DY,
-              double DR, double DB, int32_t SrcLeft, int32_t SrcTop, int32_t SrcRight,
-              int32_t SrcBottom, const Bitmap32& Picture);
+    // The zoom p, showing part of Picture.
+    void Init(const ZoomParams& p, const Bitmap32& Picture);
     // Moves the edges one step and works out DestRect and SrcRect; false once no
     // steps are left (called with none left, it changes nothing).
     bool Step();
 
-    int32_t PicWidth = 0, PicHeight = 0;
-    int32_t Steps = 0;
-    double X = 0, Y = 0;
     double RW = 0, RH = 0;
-    double DX = 0, DR = 0, DY = 0, DB = 0;
+    double DR = 0, DB = 0;
     int32_t SrcLeft = 0, SrcTop = 0, SrcRight = 0, SrcBottom = 0;
-    const Bitmap32* Picture = nullptr;
     Rect DestRect;
     Rect SrcRect;
 };

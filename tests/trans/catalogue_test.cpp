@@ -5,10 +5,9 @@
 #include <set>
 
 #include "trans/effect_catalogue.h"
-#include "trans/effect_families.h"
 #include "trans/effect_math.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 TEST(EffectCatalogue, NamesEveryEffectInListOrder) {
@@ -24,18 +23,37 @@ TEST(EffectCatalogue, NamesEveryEffectInListOrder) {
     EXPECT_EQ(names.size(), size_t(kEffectCount));
 }
 
-TEST(EffectFamilies, CoverOneToOneHundredTwentyWithoutGaps) {
-    int next = 1;
-    for (const EffectFamily& family : EffectFamilies()) {
-        EXPECT_EQ(family.first, next);
-        EXPECT_GE(family.last, family.first);
-        EXPECT_GE(family.first - family.memberOffset, 1);
-        next = family.last + 1;
+TEST(EffectFamilies, EachFamilyPlaysOneRunOfConsecutiveEffects) {
+    std::set<EffectRoutine> finished;
+    for (int e = 1; e <= kEffectCount; ++e) {
+        const EffectRoutine family = FamilyOfEffect(e);
+        ASSERT_NE(family, nullptr) << e;
+        EXPECT_EQ(finished.count(family), 0u) << "effect " << e << " comes back to a family";
+        if (e < kEffectCount && FamilyOfEffect(e + 1) != family) finished.insert(family);
     }
-    EXPECT_EQ(next, kEffectCount + 1);
     EXPECT_EQ(FamilyOfEffect(0), nullptr);
-    EXPECT_EQ(FamilyOfEffect(64)->routine, &DoUnfold);
-    EXPECT_EQ(64 - FamilyOfEffect(64)->memberOffset, 42);
+    EXPECT_EQ(FamilyOfEffect(121), nullptr);
+}
+
+TEST(EffectFamilies, MembersAreNumberedFromEachFamilysFirstEffect) {
+    const struct {
+        int effect;
+        EffectRoutine family;
+        int member;
+    } cases[] = {
+        {1, &DoSlide, 1},        {22, &DoSlide, 22},      {23, &DoUnfold, 1},  {64, &DoUnfold, 42},
+        {65, &DoLineDrop, 1},    {68, &DoLineDrop, 4},    {69, &DoBoxOut, 1},  {70, &DoBoxIn, 1},
+        {71, &DoEllipse, 1},     {76, &DoEllipse, 6},     {77, &DoPolygon, 1}, {95, &DoPolygon, 19},
+        {96, &DoRandom, 1},      {100, &DoRandom, 5},     {101, &DoSweep, 1},  {102, &DoSweep, 2},
+        {103, &DoZoom, 1},       {114, &DoZoom, 12},      {115, &DoFade, 1},   {116, &DoFade, 2},
+        {117, &DoFadeUnfold, 1}, {120, &DoFadeUnfold, 4},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(FamilyOfEffect(c.effect), c.family) << c.effect;
+        EXPECT_EQ(MemberOfEffect(c.effect), c.member) << c.effect;
+    }
+    EXPECT_EQ(MemberOfEffect(0), 0);
+    EXPECT_EQ(MemberOfEffect(121), 0);
 }
 
 TEST(StepsForSpeed, TunedWidthsTheRuleAndItsLimits) {
@@ -77,4 +95,4 @@ TEST(EffectMath, RoundsHalvesToEvenCeilsAndTruncates) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -32,6 +32,16 @@ inline Bitmap32 codedPicture(Pixel tag, int w, int h) {
     return b;
 }
 
+// The new picture as the final copy shows it: the two fades (effects 115 and
+// 116) make their copy of it opaque before blending.
+inline Bitmap32 shownPicture(int effect, int w, int h) {
+    Bitmap32 b = codedPicture(kNewTag, w, h);
+    if (effect == 115 || effect == 116)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) b.setPixel(x, y, b.pixel(x, y) | 0xFF000000u);
+    return b;
+}
+
 inline std::string describePixel(Pixel p) {
     std::ostringstream out;
     const char* which = (p & 0xFF000000) == kNewTag   ? "new"

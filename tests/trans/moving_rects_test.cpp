@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 TEST(TSlide, FromTheLeftShowsGrowingRightParts) {
     const Bitmap32 picture(100, 10);
     TSlide s;
-    s.Init(-100, 0, 4, 25.0, 0, 0, 0, 100, 10, picture);
+    s.Init({.region = {0, 0, 100, 10}, .x0 = -100, .dx = 25.0, .steps = 4}, picture);
     const Rect expectedDest[] = {{0, 0, 25, 10}, {0, 0, 50, 10}, {0, 0, 75, 10}, {0, 0, 100, 10}};
     const Rect expectedSrc[] = {
         {75, 0, 100, 10}, {50, 0, 100, 10}, {25, 0, 100, 10}, {0, 0, 100, 10}};
@@ -27,7 +27,7 @@ TEST(TSlide, FromTheLeftShowsGrowingRightParts) {
 TEST(TSlide, OutsideItsHomeRegionPaintsNothingButCounts) {
     const Bitmap32 picture(100, 10);
     TSlide s;
-    s.Init(-300, 0, 3, 10.0, 0, 0, 0, 100, 10, picture);
+    s.Init({.region = {0, 0, 100, 10}, .x0 = -300, .dx = 10.0, .steps = 3}, picture);
     EXPECT_TRUE(s.Step());
     EXPECT_EQ(s.DestRect, Rect{});
     EXPECT_EQ(s.SrcRect, Rect{});
@@ -37,7 +37,8 @@ TEST(TSlide, OutsideItsHomeRegionPaintsNothingButCounts) {
 TEST(TFold, NegativeExtentIsNormalisedAndClipped) {
     const Bitmap32 picture(50, 20);
     TFold f;
-    f.Init(10, 5, -30, 10, 2, 0, 0, picture);  // reaches from x = -20 to 10
+    f.Init({.x = 10, .y = 5, .rw = -30, .rh = 10, .steps = 2},
+           picture);  // reaches from x = -20 to 10
     EXPECT_TRUE(f.Step());
     EXPECT_EQ(f.Rect1, (Rect{0, 5, 10, 15}));
     EXPECT_EQ(f.Rect2, f.Rect1);
@@ -46,7 +47,7 @@ TEST(TFold, NegativeExtentIsNormalisedAndClipped) {
 TEST(TFold, MovesAfterTakingItsRectangle) {
     const Bitmap32 picture(50, 20);
     TFold f;
-    f.Init(0, 0, 10, 20, 5, 10, 0, picture);
+    f.Init({.rw = 10, .rh = 20, .steps = 5, .dx = 10}, picture);
     f.Step();
     EXPECT_EQ(f.Rect1, (Rect{0, 0, 10, 20}));
     EXPECT_DOUBLE_EQ(f.X, 10);
@@ -55,7 +56,7 @@ TEST(TFold, MovesAfterTakingItsRectangle) {
 TEST(TFold, WhollyOutsideThePictureIsEmpty) {
     const Bitmap32 picture(50, 20);
     TFold f;
-    f.Init(-100, 0, 10, 20, 5, 10, 0, picture);
+    f.Init({.x = -100, .rw = 10, .rh = 20, .steps = 5, .dx = 10}, picture);
     EXPECT_TRUE(f.Step());
     EXPECT_EQ(f.Rect1, Rect{});
 }
@@ -63,11 +64,11 @@ TEST(TFold, WhollyOutsideThePictureIsEmpty) {
 TEST(TFold, WithoutStepsNeverPaints) {
     const Bitmap32 picture(50, 20);
     TFold f;
-    f.Init(0, 0, 10, 20, 0, 10, 0, picture);
+    f.Init({.rw = 10, .rh = 20, .steps = 0, .dx = 10}, picture);
     EXPECT_FALSE(f.Step());
     EXPECT_EQ(f.Rect1, Rect{});
     EXPECT_DOUBLE_EQ(f.X, 0);
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -9,7 +9,7 @@
 #include "core/blit.h"
 #include "core/clock.h"
 #include "trans/surface.h"
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 #include "trans/transition_state.h"
 
 namespace glimmora::test {
@@ -51,8 +51,8 @@ inline RecordedDraws recordDraws(Bitmap32& screen, const Bitmap32& picture, int 
     state.TransNoFinalCopy = true;
     state.TransSteps = n;
     RecordingSurface surface(screen);
-    TTransThread thread(effect, surface, picture, 9, state, clock, pool, 1);
-    thread.Execute();
+    TransitionContext context(effect, surface, picture, 9, state, clock, pool, 1);
+    context.Execute();
     return {surface.draws, surface.steps};
 }
 

@@ -222,11 +222,11 @@ TEST(TransitionRunner, NumbersOutsideTheCatalogueBecomeARandomEffect) {
     for (int effect : {121, -5, 1000}) {
         Bitmap32 screen = codedPicture(kOldTag, 20, 10);
         HeadlessSurface surface(screen);
-        TTransThread thread(effect, surface, codedPicture(kNewTag, 20, 10), 9, state, clock, pool,
-                            3);
-        thread.Execute();
-        EXPECT_GE(thread.Effect, 1);
-        EXPECT_LE(thread.Effect, 120);
+        TransitionContext context(effect, surface, codedPicture(kNewTag, 20, 10), 9, state, clock,
+                                  pool, 3);
+        context.Execute();
+        EXPECT_GE(context.Effect, 1);
+        EXPECT_LE(context.Effect, 120);
         EXPECT_EQ(screen, codedPicture(kNewTag, 20, 10));
     }
 }

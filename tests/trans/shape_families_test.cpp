@@ -10,16 +10,6 @@
 namespace glimmora::test {
 namespace {
 
-// What the final copy shows: the new picture, made opaque by the two fades
-// (they set its alpha to 255 before blending).
-Bitmap32 shownPicture(int effect, int w, int h) {
-    Bitmap32 b = codedPicture(kNewTag, w, h);
-    if (effect == 115 || effect == 116)
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) b.setPixel(x, y, b.pixel(x, y) | 0xFF000000u);
-    return b;
-}
-
 struct Play {
     int w, h, n;
 };

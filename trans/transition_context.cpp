@@ -1,17 +1,17 @@
-#include "trans/trans_thread.h"
+#include "trans/transition_context.h"
 
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include "trans/effect_catalogue.h"
-#include "trans/effect_families.h"
 
 namespace glimmora {
 
-TTransThread::TTransThread(int32_t effect, Surface& target, const Bitmap32& picture,
-                           int32_t frameDelay, TransitionState& state, Clock& clock,
-                           BitmapPool& pool, uint64_t randomSeed)
+TransitionContext::TransitionContext(int32_t effect, Surface& target, const Bitmap32& picture,
+                                     int32_t frameDelay, TransitionState& state, Clock& clock,
+                                     BitmapPool& pool, uint64_t randomSeed)
     : Effect(effect),
       W(picture.width()),
       H(picture.height()),
@@ -29,19 +29,21 @@ TTransThread::TTransThread(int32_t effect, Surface& target, const Bitmap32& pict
     workPicture_ = pool_.acquire(W, H);
 }
 
-TTransThread::~TTransThread() {
-    ReleasePictures();
+TransitionContext::~TransitionContext() {
+    releasePictures();
 }
 
-int32_t TTransThread::Steps() const {
+int32_t TransitionContext::steps() const {
     return std::max(state_.TransSteps.load(std::memory_order_acquire), 1);
 }
 
-void TTransThread::Execute() {
+void TransitionContext::Execute() {
     try {
         if (Effect < 0 || Effect > kEffectCount) Effect = 1 + random_.next(kEffectCount);
-        if (const EffectFamily* family = FamilyOfEffect(Effect); family && family->routine)
-            family->routine(*this, Effect - family->memberOffset);
+        if (const EffectRoutine family = FamilyOfEffect(Effect))
+            if (const std::unique_ptr<EffectStepper> stepper =
+                    family(*this, MemberOfEffect(Effect)))
+                playSteps(*stepper);
         if (!state_.TransNoFinalCopy.load(std::memory_order_acquire)) {
             SrcRect = DstRect = Rect{0, 0, W, H};
             DrawNew();
@@ -50,37 +52,36 @@ void TTransThread::Execute() {
     } catch (...) {
         // A failing effect ends the transition quietly; the show goes on.
     }
-    ReleasePictures();
+    releasePictures();
 }
 
-void TTransThread::BeginStep() {
-    frameStart_ = clock_.tickCount();
+void TransitionContext::playSteps(EffectStepper& stepper) {
+    const StopCheck check = stepper.stopCheck();
+    for (bool first = true;; first = false) {
+        const bool testBefore =
+            check == StopCheck::BeforeStep || (check == StopCheck::BeforeLaterSteps && !first);
+        if (testBefore && stopRequested()) return;
+        frameStart_ = clock_.tickCount();
+        const bool more = stepper.step();
+        target_.stepPainted();
+        if (check == StopCheck::AfterStep && (!more || stopRequested())) return;
+        waitOutFrame();
+        if (!more) return;
+    }
 }
 
-bool TTransThread::EndStep(bool more) {
-    target_.stepPainted();
-    if (!more || StopRequested()) return false;
-    WaitOutFrame();
-    return true;
-}
-
-void TTransThread::EndStepAndWait() {
-    target_.stepPainted();
-    WaitOutFrame();
-}
-
-void TTransThread::WaitOutFrame() {
+void TransitionContext::waitOutFrame() {
     // Sleep in slices of at most 1 ms so a stop flag is seen within about a
     // millisecond; a slow step is not made up for later.
     const uint32_t slice = uint32_t(std::clamp(FrameDelay, 0, 1));
     for (;;) {
         clock_.sleep(slice);
         const int64_t elapsed = std::llabs(int64_t(int32_t(clock_.tickCount() - frameStart_)));
-        if (elapsed >= FrameDelay || StopRequested()) return;
+        if (elapsed >= FrameDelay || stopRequested()) return;
     }
 }
 
-void TTransThread::ReleasePictures() {
+void TransitionContext::releasePictures() {
     pool_.release(std::move(newPicture_));
     pool_.release(std::move(oldPicture_));
     pool_.release(std::move(workPicture_));
