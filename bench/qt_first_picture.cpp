@@ -70,7 +70,7 @@ bool showing(Display* display, const std::vector<Probe>& probes) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    using namespace glimmora::testing;
+    using namespace glimmora::test;
     if (argc < 3) {
         std::fprintf(stderr, "usage: bench_qt_first_picture SAVER EXPECTED.png [RUNS]\n");
         return 2;

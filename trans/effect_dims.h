@@ -7,7 +7,7 @@
 
 #include <cstdint>
 
-#include "trans/exact_ceil.h"
+#include "core/integer_math.h"
 
 namespace glimmora {
 
@@ -17,8 +17,8 @@ struct Dims {
     double w() const { return W; }
     double h() const { return H; }
     double n() const { return N; }
-    int32_t cw() const { return CeilDiv(W, N); }  // Ceil(W/N)
-    int32_t ch() const { return CeilDiv(H, N); }  // Ceil(H/N)
+    int32_t cw() const { return ceilDiv(W, N); }  // Ceil(W/N)
+    int32_t ch() const { return ceilDiv(H, N); }  // Ceil(H/N)
 };
 
 }  // namespace glimmora

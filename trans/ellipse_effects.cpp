@@ -9,7 +9,7 @@
 #include "trans/effect_dims.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
-#include "trans/exact_ceil.h"
+#include "core/integer_math.h"
 #include "trans/shape_reveal.h"
 #include "trans/transition_context.h"
 
@@ -23,7 +23,7 @@ namespace {
 int32_t closingCorner(int32_t extent, int32_t i, int32_t N) {
     const int64_t n = N;
     return int32_t(
-        std::max<int64_t>(0, extent - CeilDiv((10 * int64_t(i) - 9 * n) * extent * 2, 10 * n)));
+        std::max<int64_t>(0, extent - ceilDiv((10 * int64_t(i) - 9 * n) * extent * 2, 10 * n)));
 }
 
 struct EllipseMember;

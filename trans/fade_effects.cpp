@@ -10,7 +10,7 @@
 #include "trans/effect_dims.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
-#include "trans/exact_ceil.h"
+#include "core/integer_math.h"
 #include "trans/fade_blend.h"
 #include "trans/fold_fade.h"
 #include "trans/moving_rects.h"
@@ -32,7 +32,7 @@ void TFoldFade::Init(const BandParams& p, const Bitmap32& picture, const Bitmap3
         for (int32_t c = 0; c < extent; ++c) {
             const int32_t fromOpaqueSide = (kind == 1 || kind == 3) ? c : extent - 1 - c;
             ramp_[size_t(c)] =
-                uint8_t(CeilDiv(int64_t(extent - 1 - fromOpaqueSide) * 255, extent - 1));
+                uint8_t(ceilDiv(int64_t(extent - 1 - fromOpaqueSide) * 255, extent - 1));
         }
 }
 
@@ -126,7 +126,7 @@ constexpr FadeUnfoldRow kFadeUnfoldMembers[] = {
     [](const Dims& d) -> FadeUnfoldMember {
         return {.fold = {.rw = d.cw(), .rh = d.H, .steps = d.N, .dx = d.w() / d.N},
                 .band = {.x = d.cw(),
-                         .rw = CeilDiv(d.W, 10),
+                         .rw = ceilDiv(d.W, 10),
                          .rh = d.H,
                          .steps = d.N,
                          .dx = d.w() / d.N,
@@ -135,8 +135,8 @@ constexpr FadeUnfoldRow kFadeUnfoldMembers[] = {
     /* 2 (118) */
     [](const Dims& d) -> FadeUnfoldMember {
         return {.fold = {.x = d.W, .rw = -d.cw(), .rh = d.H, .steps = d.N + 1, .dx = -d.w() / d.N},
-                .band = {.x = d.W - d.cw() - CeilDiv(d.W, 10),
-                         .rw = CeilDiv(d.W, 10),
+                .band = {.x = d.W - d.cw() - ceilDiv(d.W, 10),
+                         .rw = ceilDiv(d.W, 10),
                          .rh = d.H,
                          .steps = d.N,
                          .dx = -d.w() / d.N,
@@ -147,7 +147,7 @@ constexpr FadeUnfoldRow kFadeUnfoldMembers[] = {
         return {.fold = {.rw = d.W, .rh = d.ch(), .steps = d.N, .dy = d.h() / d.N},
                 .band = {.y = d.ch(),
                          .rw = d.W,
-                         .rh = CeilDiv(d.H, 10),
+                         .rh = ceilDiv(d.H, 10),
                          .steps = d.N,
                          .dy = d.h() / d.N,
                          .kind = 3}};
@@ -155,9 +155,9 @@ constexpr FadeUnfoldRow kFadeUnfoldMembers[] = {
     /* 4 (120) */
     [](const Dims& d) -> FadeUnfoldMember {
         return {.fold = {.y = d.H, .rw = d.W, .rh = -d.ch(), .steps = d.N + 1, .dy = -d.h() / d.N},
-                .band = {.y = d.H - d.ch() - CeilDiv(d.H, 10),
+                .band = {.y = d.H - d.ch() - ceilDiv(d.H, 10),
                          .rw = d.W,
-                         .rh = CeilDiv(d.H, 10),
+                         .rh = ceilDiv(d.H, 10),
                          .steps = d.N,
                          .dy = -d.h() / d.N,
                          .kind = 4}};

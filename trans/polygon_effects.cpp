@@ -13,7 +13,7 @@
 #include "trans/effect_dims.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
-#include "trans/exact_ceil.h"
+#include "core/integer_math.h"
 #include "trans/polygon_members.h"
 #include "trans/shape_reveal.h"
 #include "trans/transition_context.h"
@@ -85,10 +85,10 @@ class TriangleGrid final : public EffectStepper {
 
     // Steps i = 0..N, ended early by the step past the halfway mark.
     bool step() override {
-        const int32_t c = CeilDiv(N_, 2);
+        const int32_t c = ceilDiv(N_, 2);
         if (c < i_) i_ = N_ + 1;
-        const int32_t a = CeilDiv(int64_t(t_.H) * i_, 3 * int64_t(c));
-        const int32_t b = CeilDiv(int64_t(t_.W) * i_, 3 * int64_t(c));
+        const int32_t a = ceilDiv(int64_t(t_.H) * i_, 3 * int64_t(c));
+        const int32_t b = ceilDiv(int64_t(t_.W) * i_, 3 * int64_t(c));
         paint(a, b);
         a_ = a;
         b_ = b;
@@ -103,7 +103,7 @@ class TriangleGrid final : public EffectStepper {
     static int32_t widthAt(int64_t a, int64_t b, int64_t r) {
         if (r >= a || a <= 0 || b <= 0) return 0;
         const int64_t inside = b * (2 * a - 2 * r - 1) - a;
-        return inside > 0 ? CeilDiv(inside, 2 * a) : 0;
+        return inside > 0 ? ceilDiv(inside, 2 * a) : 0;
     }
 
     void paint(int32_t a, int32_t b) {
@@ -136,7 +136,7 @@ void buildPolygonStep(const PolygonMember& m, const PolygonStep& s, StepShape& s
     const int64_t W = s.d.W, H = s.d.H, N = s.d.N, i = s.i;
     switch (m.kind) {
         case PolygonKind::Growing: {
-            const int32_t X = CeilDiv(m.scale * W * i, N), Y = CeilDiv(m.scale * H * i, N);
+            const int32_t X = ceilDiv(m.scale * W * i, N), Y = ceilDiv(m.scale * H * i, N);
             for (int k = 0; k < m.triangleCount; ++k) shape.add(m.triangles[k], s, X, Y);
             return;
         }
@@ -145,19 +145,19 @@ void buildPolygonStep(const PolygonMember& m, const PolygonStep& s, StepShape& s
             int q = 0;
             while (q < 3 && 4 * i > (q + 1) * N) ++q;
             const int64_t into = 4 * i - q * N;  // (i − q·N/4)·4
-            shape.add(m.triangles[q], s, CeilDiv(W * into, N), CeilDiv(H * into, N));
+            shape.add(m.triangles[q], s, ceilDiv(W * into, N), ceilDiv(H * into, N));
             return;
         }
         case PolygonKind::QuarterClock: {
             const int64_t E = m.firstEdgeIsWidth ? W : H;
             const int64_t U = i * (W + H), V = (i - 1) * (W + H);
-            if (CeilDiv(U, N) <= E) {
-                const int32_t L = CeilDiv(U, N);
+            if (ceilDiv(U, N) <= E) {
+                const int32_t L = ceilDiv(U, N);
                 shape.add(m.triangles[0], s, L, L);
-            } else if (CeilDiv(V, N) <= E) {
+            } else if (ceilDiv(V, N) <= E) {
                 shape.add(m.triangles[1], s, 0, 0);
             } else {
-                const int32_t L = CeilDiv(U - E * N, N);
+                const int32_t L = ceilDiv(U - E * N, N);
                 shape.add(m.triangles[2], s, L, L);
             }
             return;

@@ -8,7 +8,7 @@
 
 #include "trans/effect_dims.h"
 #include "trans/effect_families.h"
-#include "trans/exact_ceil.h"
+#include "core/integer_math.h"
 #include "trans/transition_context.h"
 
 namespace glimmora {
@@ -50,9 +50,9 @@ class Sweep final : public EffectStepper {
     Sweep(TransitionContext& t, SweepRow row)
         : EffectStepper(StopCheck::BeforeStep),
           t_(t),
-          bw_(CeilDiv(t.W, 8)),
-          bh_(CeilDiv(t.H, 8)),
-          u_(CeilDiv(int64_t(t.H) * 4, t.steps())),  // Ceil(H / (N/4))
+          bw_(ceilDiv(t.W, 8)),
+          bh_(ceilDiv(t.H, 8)),
+          u_(ceilDiv(int64_t(t.H) * 4, t.steps())),  // Ceil(H / (N/4))
           maxStep_(4 * int64_t(t.steps())),
           m_(row({t.W, t.H, t.steps()}, bw_, bh_)) {}
 

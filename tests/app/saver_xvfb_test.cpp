@@ -27,17 +27,10 @@
 #include "tests/support/xvfb_server.h"
 #include "tests/support/xwd.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::ChildProcess;
-using testing::readBytes;
-using testing::RgbPicture;
-using testing::runCommand;
-using testing::TempDir;
-using testing::writeBytes;
-using testing::XvfbServer;
 using Clock = std::chrono::steady_clock;
 
 const std::string kPlayer = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
@@ -139,7 +132,7 @@ class SaverOnXvfb : public ::testing::Test {
         };
     }
 
-    std::optional<bool> cursorVisible() const { return testing::cursorVisible(xvfb_->display()); }
+    std::optional<bool> cursorVisible() const { return test::cursorVisible(xvfb_->display()); }
     std::string openedLog() const { return dir_.file("opened.log"); }
     std::string privateTempFolder() const {
         return dir_.file("runtime") + "/glimmora-" + std::to_string(getuid());
@@ -172,7 +165,7 @@ class SaverOnXvfb : public ::testing::Test {
     }
 
     // Runs an X tool (xdotool, xwd, ...) against this test's display.
-    testing::CommandResult x(const std::string& command) const {
+    CommandResult x(const std::string& command) const {
         return runCommand("DISPLAY=" + xvfb_->display() + " " + command);
     }
     void xdotool(const std::string& arguments) const {
@@ -186,7 +179,7 @@ class SaverOnXvfb : public ::testing::Test {
         const auto result = x("xwd -display " + xvfb_->display() + "." + std::to_string(screen) +
                               " -root -silent -out " + file);
         EXPECT_EQ(result.status, 0) << "xwd: " << result.err;
-        return testing::parseXwd(readBytes(file));
+        return parseXwd(readBytes(file));
     }
 
     // Waits for the screen to settle on one item and stay there for a while.
@@ -670,4 +663,4 @@ TEST_F(SaverOnXvfb, PreviewFillsTheParentsCorner) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

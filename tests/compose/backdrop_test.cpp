@@ -6,7 +6,7 @@
 
 #include "compose/backdrop_picture.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 // Opaque pixels that name their own position: x in the low 12 bits, y above.
@@ -202,4 +202,4 @@ TEST(Backdrop, RenewalRepaintsAndDrawsTheKeptPictureAgain) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 // Letters 10 pixels wide, lines 20 high; records every call.
@@ -191,4 +191,4 @@ TEST(Caption, LinesSplitAtEveryKindOfBreak) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -10,7 +10,7 @@
 #include "tests/package/package_fixture.h"
 #include "tests/compose/fake_decoder.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 Bitmap32 flat(int w, int h, Pixel p) {
@@ -47,25 +47,25 @@ class ComposeItem : public ::testing::Test {
             item.record.Ext = ext;
             item.record.ItemStretch = stretch;
             item.record.MaskIndex = mask;
-            item.data = testing::payload(std::move(bytes), true);
+            item.data = payload(std::move(bytes), true);
             content.items.push_back(item);
         };
         Bitmap32 picture = flat(4, 2, 0xFF00FF00);
         picture.setPixel(0, 0, 0xFFFF0000);
-        addItem(".tst", testing::encodeTestPicture(picture), 2, -1);  // natural size, centred
+        addItem(".tst", encodeTestPicture(picture), 2, -1);  // natural size, centred
         content.items[0].record.CaptionText.assign(1, 'x');
         content.items[0].record.CaptionPosition = 4;  // bottom right
         content.items[0].record.CaptionColor = 0xFFFFFF;
         content.items[0].record.PictureFlags = 1;                    // mirrored
-        addItem(".tst", testing::encodeTestPicture(picture), 1, 0);  // stretched, black mask
+        addItem(".tst", encodeTestPicture(picture), 1, 0);  // stretched, black mask
         addItem(".avi", {1, 2, 3}, -1, -1);
         addItem(".tst", {1, 2, 3}, -1, -1);  // damaged
         PackagedPiece<MaskRecord> mask;
         mask.record.MaskType = 0;
-        mask.data = testing::payload(testing::encodeTestPicture(flat(2, 2, 0xFF000000)), true);
+        mask.data = payload(encodeTestPicture(flat(2, 2, 0xFF000000)), true);
         content.masks.push_back(mask);
         const std::string file = files_.file("player");
-        ASSERT_TRUE(testing::writePackageFile(file, content).ok);
+        ASSERT_TRUE(writePackageFile(file, content).ok);
         ASSERT_TRUE(readPackage(file, ReadMode::Full, package_).ok);
         logo_.build(flat(1, 1, 0xFF0000FF), kNoColour);
         logo_.setPlacement(0, 0, 0);
@@ -73,9 +73,9 @@ class ComposeItem : public ::testing::Test {
     ComposeContext context() {
         return {package_, decoders_, text_, random_, &logo_, 0x00FFFFFF, 0};
     }
-    testing::TempDir files_, runtime_;
+    TempDir files_, runtime_;
     Package package_;
-    PictureDecoderRegistry decoders_ = testing::testDecoders();
+    PictureDecoderRegistry decoders_ = testDecoders();
     DotRenderer text_;
     Random random_{1};
     Logo logo_;
@@ -114,4 +114,4 @@ TEST_F(ComposeItem, VideosDamagedFilesAndMissingItemsAreErrors) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

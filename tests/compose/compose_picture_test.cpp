@@ -6,7 +6,7 @@
 
 #include "core/stretch.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 constexpr Pixel kBackdrop = argb(255, 0, 0, 200);
@@ -110,4 +110,4 @@ TEST(ApplyMask, AlphaFromBlueTransparentBeyondTheMask) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

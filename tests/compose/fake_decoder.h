@@ -8,7 +8,7 @@
 
 #include "picture/picture_decoder.h"
 
-namespace glimmora::testing {
+namespace glimmora::test {
 
 inline std::vector<uint8_t> encodeTestPicture(const Bitmap32& picture) {
     std::vector<uint8_t> bytes = {
@@ -47,4 +47,4 @@ inline PictureDecoderRegistry testDecoders() {
     return registry;
 }
 
-}  // namespace glimmora::testing
+}  // namespace glimmora::test

@@ -4,7 +4,7 @@
 
 #include <limits>
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 struct FitCase {
@@ -112,4 +112,4 @@ TEST(DestinationRect, RandomFitMovesOnlyTheFreeDimension) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

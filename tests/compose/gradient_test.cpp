@@ -7,7 +7,7 @@
 
 #include "core/region.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 constexpr PackageColour kBlack = 0x000000, kWhite = 0xFFFFFF;
@@ -276,4 +276,4 @@ TEST(Gradient, PaintsOnlyItsRectangleOfALargerCanvas) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -12,10 +12,9 @@
 #include "tests/package/package_fixture.h"
 #include "tests/compose/fake_decoder.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
-using testing::TempDir;
 
 Bitmap32 flat(int w, int h, Pixel p) {
     Bitmap32 b(w, h);
@@ -107,25 +106,25 @@ class PackageFiles : public ::testing::Test {
         content.header.BackdropPictureExt = ".tst";
         Bitmap32 logo = flat(4, 3, 0xFF00FF00);
         logo.setPixel(0, 0, 0xFFFF0000);
-        content.logo = testing::payload(testing::encodeTestPicture(logo), true);
+        content.logo = payload(encodeTestPicture(logo), true);
         content.backdrop =
-            testing::payload(testing::encodeTestPicture(flat(5, 5, 0xFF123456)), true);
+            payload(encodeTestPicture(flat(5, 5, 0xFF123456)), true);
         for (const auto& [type, bytes] :
-             {std::pair{0, testing::encodeTestPicture(flat(6, 6, 0xFF404040))},
-              {1, testing::encodeTestPicture(flat(3, 2, 0x00FFFFFF))},
+             {std::pair{0, encodeTestPicture(flat(6, 6, 0xFF404040))},
+              {1, encodeTestPicture(flat(3, 2, 0x00FFFFFF))},
               {2, std::vector<uint8_t>{'T', 'S', 'T', '1', 9}}}) {
             PackagedPiece<MaskRecord> mask;
             mask.record.MaskType = uint8_t(type);
-            mask.data = testing::payload(bytes, type != 0);
+            mask.data = payload(bytes, type != 0);
             content.masks.push_back(mask);
         }
         const std::string file = files_.file("player");
-        ASSERT_TRUE(testing::writePackageFile(file, content).ok);
+        ASSERT_TRUE(writePackageFile(file, content).ok);
         ASSERT_TRUE(readPackage(file, ReadMode::Full, package_).ok);
     }
     TempDir files_, runtime_;
     Package package_;
-    PictureDecoderRegistry decoders_ = testing::testDecoders();
+    PictureDecoderRegistry decoders_ = testDecoders();
 };
 
 TEST_F(PackageFiles, LogoIsExtractedDecodedAndKeyedOut) {
@@ -171,4 +170,4 @@ TEST_F(PackageFiles, MasksLoadByTypeAndFailuresLeaveTheBitmapEmpty) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 TEST(PlaceOverlay, PlacesByCodeAndMargins) {
@@ -28,4 +28,4 @@ TEST(PlaceOverlay, PlacesByCodeAndMargins) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

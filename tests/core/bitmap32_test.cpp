@@ -5,7 +5,7 @@
 #include "core/bitmap_pool.h"
 #include "core/blit.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 // A picture whose every pixel names its own position: x in the low 16 bits, y above.
@@ -60,4 +60,4 @@ TEST(BitmapPool, ReusesReleasedBuffers) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -6,7 +6,7 @@
 
 #include "core/random.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 constexpr Pixel kGuard = 0xDEADBEEF;
@@ -55,4 +55,4 @@ TEST(FillRuns, RunsEndingAtTheLastPixelOfABufferStayInside) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -8,7 +8,7 @@
 #include "core/random.h"
 #include "core/stretch.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 // The exactly rounded value of (a * w + b * (255 - w)) / 255.
@@ -151,4 +151,4 @@ TEST(Colour, PackageColoursConvertToPixels) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -4,7 +4,7 @@
 
 #include "core/random.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 // A triangle filled from an edge bank (long edge and one short edge per row)
@@ -47,4 +47,4 @@ TEST(EdgeBank, RefusesArithmeticBeyond32Bits) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -7,7 +7,7 @@
 
 #include "core/random.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 using Inside = std::function<bool(int, int)>;
@@ -108,7 +108,7 @@ TEST(Region, EllipsesAndRoundRectsMatchReference) {
         {{0, 0, 21, 13}, 21, 13}, {{-5, -5, 15, 6}, 20, 11}, {{0, 0, 9, 40}, 9, 40},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message()
+        SCOPED_TRACE(::testing::Message()
                      << "box " << c.box.left << "," << c.box.top << "," << c.box.right << ","
                      << c.box.bottom << " corner " << c.ew << "x" << c.eh);
         Region r;
@@ -145,7 +145,7 @@ TEST(Region, PolygonsFollowTheWindingRule) {
         {{0, 0}, {25, 0}, {0, 0}},                         // flat
     };
     for (const auto& points : polygons) {
-        SCOPED_TRACE(testing::Message() << "polygon with " << points.size() << " points from "
+        SCOPED_TRACE(::testing::Message() << "polygon with " << points.size() << " points from "
                                         << points[0].x << "," << points[0].y);
         Region r;
         r.setPolygon(points);
@@ -188,7 +188,7 @@ TEST(Region, SetOperationsMatchPerPixelLogic) {
             a.exclusiveOr(extra);
         }
         for (RegionOp op : ops) {
-            SCOPED_TRACE(testing::Message() << "round " << round << " op " << int(op));
+            SCOPED_TRACE(::testing::Message() << "round " << round << " op " << int(op));
             Region viaInPlace = a;
             viaInPlace.combineWith(b, op);
             Region viaOut;
@@ -264,4 +264,4 @@ TEST(Region, FillAndCopyThroughClipToBothBitmaps) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 struct Fixture {
@@ -83,4 +83,4 @@ TEST(VirtualTimer, ZeroIntervalNeverFires) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

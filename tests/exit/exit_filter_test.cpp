@@ -10,7 +10,7 @@
 
 #include "exit/exit_conditions.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 using K = InputEventKind;
@@ -224,4 +224,4 @@ TEST(ExitConditions, TheLastCheckedBoxStaysChecked) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

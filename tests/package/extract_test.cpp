@@ -9,12 +9,9 @@
 #include "package/temp_folder.h"
 #include "tests/support/temp_dir.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
-using testing::readBytes;
-using testing::TempDir;
-using testing::writeBytes;
 
 std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& input) {
     uLongf size = compressBound(uLong(input.size()));
@@ -177,4 +174,4 @@ TEST(MaskFileName, FollowsTheMaskType) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

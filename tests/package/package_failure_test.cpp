@@ -5,11 +5,9 @@
 #include "package/reader.h"
 #include "tests/package/package_fixture.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
-using testing::payload;
-using testing::TempDir;
 
 void patchInt32(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(uint32_t(value) >> (8 * i));
@@ -29,16 +27,16 @@ TEST_P(PackageDamage, FailsCleanly) {
     content.texts.SaverName() = "Damaged";
     PackagedPiece<ItemRecord> item;
     item.record.Ext = ".jpg";
-    item.data = payload(testing::pattern(100, 1), true);
+    item.data = payload(pattern(100, 1), true);
     content.items.push_back(item);
     PackagedPiece<MelodyRecord> melody;
-    melody.data = payload(testing::pattern(10, 1), false);
+    melody.data = payload(pattern(10, 1), false);
     content.melodies.push_back(melody);
-    ASSERT_TRUE(testing::writePackageFile(file, content).ok);
+    ASSERT_TRUE(writePackageFile(file, content).ok);
 
-    std::vector<uint8_t> bytes = testing::readBytes(file);
+    std::vector<uint8_t> bytes = readBytes(file);
     GetParam().apply(bytes);
-    testing::writeBytes(file, bytes);
+    writeBytes(file, bytes);
     Package package;
     const ReadResult result = readPackage(file, ReadMode::Full, package);
     EXPECT_FALSE(result.ok);
@@ -88,4 +86,4 @@ TEST(PackageReader, FailureMessageIsTheSystemsOwn) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -10,7 +10,7 @@
 #include "package/writer.h"
 #include "tests/support/temp_dir.h"
 
-namespace glimmora::testing {
+namespace glimmora::test {
 
 inline std::vector<uint8_t> pattern(size_t size, uint8_t seed) {
     std::vector<uint8_t> bytes;
@@ -36,4 +36,4 @@ inline WriteResult writePackageFile(const std::string& path, const PackageConten
     return result;
 }
 
-}  // namespace glimmora::testing
+}  // namespace glimmora::test

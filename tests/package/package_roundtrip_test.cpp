@@ -3,13 +3,9 @@
 #include "package/reader.h"
 #include "tests/package/package_fixture.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
-using testing::pattern;
-using testing::payload;
-using testing::readBytes;
-using testing::TempDir;
 
 int32_t readInt32(const std::vector<uint8_t>& bytes, size_t at) {
     return int32_t(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 |
@@ -82,7 +78,7 @@ TEST(PackageRoundTrip, EveryFieldReadsBackEqual) {
     TempDir dir;
     const std::string file = dir.file("saver");
     PackageContent content = richContent();
-    const WriteResult written = testing::writePackageFile(file, content);
+    const WriteResult written = writePackageFile(file, content);
     ASSERT_TRUE(written.ok) << written.error;
 
     Package package;
@@ -126,7 +122,7 @@ TEST(PackageLayout, BytesSitWhereTheFormatSays) {
     melody.record.Ext = ".MPEG";
     melody.data = payload({7, 8, 9}, false);
     c.melodies.push_back(melody);
-    ASSERT_TRUE(testing::writePackageFile(file, c).ok);
+    ASSERT_TRUE(writePackageFile(file, c).ok);
 
     const std::vector<uint8_t> bytes = readBytes(file);
     // P = 100. Area 1 (item data): 100..110. Area 2 (preview): 110..114. Areas 3-5 empty.
@@ -168,7 +164,7 @@ TEST(PackageLayout, BytesSitWhereTheFormatSays) {
 TEST(PackageReader, ConfigurationModeReadsNoTable) {
     TempDir dir;
     const std::string file = dir.file("saver");
-    ASSERT_TRUE(testing::writePackageFile(file, richContent()).ok);
+    ASSERT_TRUE(writePackageFile(file, richContent()).ok);
     Package package;
     ASSERT_TRUE(readPackage(file, ReadMode::Configuration, package).ok);
     EXPECT_EQ(package.texts.SaverName(), "Round Trip");
@@ -180,7 +176,7 @@ TEST(PackageReader, ConfigurationModeReadsNoTable) {
 TEST(PackageReader, EmptyPackageHasEmptyTables) {
     TempDir dir;
     const std::string file = dir.file("saver");
-    ASSERT_TRUE(testing::writePackageFile(file, PackageContent{}).ok);
+    ASSERT_TRUE(writePackageFile(file, PackageContent{}).ok);
     Package package;
     ASSERT_TRUE(readPackage(file, ReadMode::Full, package).ok);
     EXPECT_TRUE(package.items.empty());
@@ -189,4 +185,4 @@ TEST(PackageReader, EmptyPackageHasEmptyTables) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -11,13 +11,9 @@
 #include "picture/jpeg_decoder.h"
 #include "picture/picture_decoder.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
-using testing::encodeGif;
-using testing::encodeJpeg;
-using testing::GifFrame;
-using testing::gifPaletteColour;
 
 PictureDecoderRegistry engineRegistry() {
     PictureDecoderRegistry registry;
@@ -192,4 +188,4 @@ TEST(PictureDecoderRegistry, DecodesFilesByTheirExtension) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

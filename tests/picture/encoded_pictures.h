@@ -9,7 +9,7 @@
 #include <cstring>
 #include <vector>
 
-namespace glimmora::testing {
+namespace glimmora::test {
 
 // A width x height JPEG of a smooth picture: red rises with x, green with y, blue 90.
 inline std::vector<uint8_t> encodeJpeg(int width, int height, int quality = 95) {
@@ -100,4 +100,4 @@ inline std::vector<uint8_t> encodeGif(const GifFrame& frame) {
     return bytes;
 }
 
-}  // namespace glimmora::testing
+}  // namespace glimmora::test

@@ -5,7 +5,7 @@
 #include "picture/gif_key_out.h"
 #include "picture/picture_bitmap.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 // Every pixel names its own position: x in the low byte, y in the next.
@@ -84,4 +84,4 @@ TEST(FlattenOntoBlack, TranslucentColoursDarkenByTheirAlpha) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -8,14 +8,9 @@
 #include "package/temp_folder.h"
 #include "tests/package/package_fixture.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
-using testing::pattern;
-using testing::payload;
-using testing::TempDir;
-using testing::writeBytes;
-using testing::writePackageFile;
 
 // Stands in for the platform's BMP decoder: keeps the bytes it was given and
 // whether the extracted file existed while it decoded.
@@ -88,4 +83,4 @@ TEST_F(PreviewPicture, DecodingErrorsReachTheCallerAndTheFileIsDeleted) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

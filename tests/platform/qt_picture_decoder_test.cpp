@@ -7,7 +7,7 @@
 
 #include <cstring>
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 PictureDecoderRegistry qtRegistry() {
@@ -141,4 +141,4 @@ TEST(QtPictureDecoder, DamagedFilesAndMetafilesAreDecodeErrors) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -11,7 +11,7 @@
 #include "compose/caption.h"
 #include "compose/smooth_line.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 class QtText : public ::testing::Test {
@@ -144,4 +144,4 @@ TEST_F(QtText, NoDesktopPictureOffscreen) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

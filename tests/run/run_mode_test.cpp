@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 struct Case {
@@ -50,4 +50,4 @@ TEST(RunMode, PackageOptionNamesAnotherFile) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -5,10 +5,9 @@
 #include "settings/file_settings_store.h"
 #include "tests/package/package_fixture.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
-using testing::TempDir;
 
 struct Fixture {
     TempDir dir;
@@ -24,10 +23,10 @@ struct Fixture {
         for (int i = 0; i < melodies; ++i) {
             PackagedPiece<MelodyRecord> melody;
             melody.record.Ext = ".m" + std::to_string(i);
-            melody.data = testing::payload({uint8_t(i)}, false);
+            melody.data = payload({uint8_t(i)}, false);
             c.melodies.push_back(melody);
         }
-        EXPECT_TRUE(testing::writePackageFile(file, c).ok);
+        EXPECT_TRUE(writePackageFile(file, c).ok);
     }
 };
 
@@ -90,4 +89,4 @@ TEST(LoadSaver, PresentationForcesEscapeOnly) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

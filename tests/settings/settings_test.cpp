@@ -6,10 +6,9 @@
 #include "settings/file_settings_store.h"
 #include "tests/support/temp_dir.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
-using testing::TempDir;
 
 PackageHeader packageDefaults() {
     PackageHeader h;
@@ -58,7 +57,7 @@ TEST(Settings, WritingFollowsTheTableOrder) {
     TempDir dir;
     FileSettingsStore store(dir.path());
     ASSERT_TRUE(writeSettings(store, "Demo", EffectiveSettings{}));
-    const std::vector<uint8_t> bytes = testing::readBytes(store.fileForKey(settingsKey("Demo")));
+    const std::vector<uint8_t> bytes = readBytes(store.fileForKey(settingsKey("Demo")));
     const std::string text(bytes.begin(), bytes.end());
     size_t previous = 0;
     for (const SettingDescription& d : kSettingsTable) {
@@ -121,7 +120,7 @@ TEST(Settings, WritesAreAtomicAndKeepOtherSavers) {
 TEST(Settings, UnwritableFolderReportsFailure) {
     // A plain file where the settings folder should be: not even root can write there.
     TempDir dir;
-    testing::writeBytes(dir.file("plain"), {1});
+    writeBytes(dir.file("plain"), {1});
     FileSettingsStore store(dir.file("plain"));
     EXPECT_FALSE(writeSettings(store, "Demo", EffectiveSettings{}));
 }
@@ -150,4 +149,4 @@ TEST(Settings, PresentationEndsOnEscapeOnly) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

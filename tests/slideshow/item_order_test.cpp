@@ -6,7 +6,7 @@
 
 #include <algorithm>
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
 struct AdvanceCase {
@@ -114,4 +114,4 @@ TEST(ItemSequence, RandomNewPassNeverRepeatsTheItemOnScreen) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

@@ -16,7 +16,7 @@
 
 extern char** environ;
 
-namespace glimmora::testing {
+namespace glimmora::test {
 
 class ChildProcess {
   public:
@@ -103,4 +103,4 @@ class ChildProcess {
     std::optional<int> status_;
 };
 
-}  // namespace glimmora::testing
+}  // namespace glimmora::test

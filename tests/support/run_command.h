@@ -8,7 +8,7 @@
 
 #include "tests/support/temp_dir.h"
 
-namespace glimmora::testing {
+namespace glimmora::test {
 
 struct CommandResult {
     int status = -1;
@@ -28,4 +28,4 @@ inline CommandResult runCommand(const std::string& command) {
     return result;
 }
 
-}  // namespace glimmora::testing
+}  // namespace glimmora::test

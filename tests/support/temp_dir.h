@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-namespace glimmora::testing {
+namespace glimmora::test {
 
 class TempDir {
   public:
@@ -41,4 +41,4 @@ inline void writeBytes(const std::string& path, const std::vector<uint8_t>& byte
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-}  // namespace glimmora::testing
+}  // namespace glimmora::test

@@ -3,7 +3,7 @@
 #include <X11/Xlib.h>
 #include <X11/extensions/Xfixes.h>
 
-namespace glimmora::testing {
+namespace glimmora::test {
 
 std::optional<bool> cursorVisible(const std::string& displayName) {
     Display* display = XOpenDisplay(displayName.c_str());
@@ -20,4 +20,4 @@ std::optional<bool> cursorVisible(const std::string& displayName) {
     return visible;
 }
 
-}  // namespace glimmora::testing
+}  // namespace glimmora::test

@@ -7,9 +7,9 @@
 #include <optional>
 #include <string>
 
-namespace glimmora::testing {
+namespace glimmora::test {
 
 // Empty when the display or the cursor image cannot be had.
 std::optional<bool> cursorVisible(const std::string& displayName);
 
-}  // namespace glimmora::testing
+}  // namespace glimmora::test

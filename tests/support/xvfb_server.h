@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-namespace glimmora::testing {
+namespace glimmora::test {
 
 class XvfbServer {
   public:
@@ -83,4 +83,4 @@ class XvfbServer {
     std::string display_;
 };
 
-}  // namespace glimmora::testing
+}  // namespace glimmora::test

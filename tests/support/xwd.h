@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-namespace glimmora::testing {
+namespace glimmora::test {
 
 // Pixels as 0xRRGGBB, row by row.
 struct RgbPicture {
@@ -133,4 +133,4 @@ inline RgbPicture parseXwd(const std::vector<uint8_t>& bytes) {
     return picture;
 }
 
-}  // namespace glimmora::testing
+}  // namespace glimmora::test

@@ -6,13 +6,9 @@
 
 #include "tests/support/run_command.h"
 
-namespace glimmora {
+namespace glimmora::test {
 namespace {
 
-using testing::readBytes;
-using testing::runCommand;
-using testing::TempDir;
-using testing::writeBytes;
 
 const std::string kPack = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack";
 
@@ -30,7 +26,7 @@ struct Authoring {
     void manifest(const std::string& text) const {
         writeBytes(dir.file("show.toml"), std::vector<uint8_t>(text.begin(), text.end()));
     }
-    testing::CommandResult build() const {
+    CommandResult build() const {
         return runCommand(kPack + " build " + dir.file("show.toml") + " -o " + dir.file("saver") +
                           " --engine " + dir.file("engine"));
     }
@@ -127,4 +123,4 @@ TEST(PackCli, ExtractOfAMissingPieceFails) {
 }
 
 }  // namespace
-}  // namespace glimmora
+}  // namespace glimmora::test

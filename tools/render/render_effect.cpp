@@ -17,6 +17,7 @@
 #include "core/bitmap32.h"
 #include "core/bitmap_pool.h"
 #include "core/clock.h"
+#include "platform/qt_bitmap.h"
 #include "tools/render/commands.h"
 #include "trans/effect_catalogue.h"
 #include "trans/play_effect.h"
@@ -72,21 +73,10 @@ std::optional<EffectOptions> parse(const Arguments& args) {
     return o;
 }
 
-QImage toImage(const Bitmap32& b) {
-    QImage image(b.width(), b.height(), QImage::Format_ARGB32);
-    for (int y = 0; y < b.height(); ++y)
-        std::memcpy(image.scanLine(y), b.row(y), size_t(b.width()) * sizeof(Pixel));
-    return image;
-}
-
-Bitmap32 toBitmap(const QImage& source, int w, int h) {
-    QImage image = source.convertToFormat(QImage::Format_ARGB32);
-    if (image.width() != w || image.height() != h)
-        image = image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    Bitmap32 b(w, h);
-    for (int y = 0; y < h; ++y)
-        std::memcpy(b.row(y), image.constScanLine(y), size_t(w) * sizeof(Pixel));
-    return b;
+// The picture at w x h, scaled smoothly when it has another size.
+Bitmap32 toBitmap(const QImage& image, int w, int h) {
+    if (image.width() == w && image.height() == h) return toBitmap32(image);
+    return toBitmap32(image.scaled(w, h, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
 }
 
 // Two pictures no one can mix up: a cool blue one with a fine grid and the word
@@ -108,7 +98,7 @@ Bitmap32 generatedPicture(bool isNew, int w, int h) {
             }
         }
     }
-    QImage image = toImage(b);
+    QImage image = toQImage(b);
     QPainter painter(&image);
     QFont font;
     font.setPixelSize(std::max(8, h / 4));
@@ -200,13 +190,13 @@ int runEffect(const Arguments& arguments) {
     Bitmap32& screen = *oldPicture;  // the screen starts showing the old picture
     const int steps = PlayEffect(
         screen, *newPicture, {o.effect, o.steps, 9, 1}, clock, pool, state, [&](const Bitmap32& s) {
-            const QImage image = toImage(s);
+            const QImage image = toQImage(s);
             save(image, QString("step-%1.png").arg(++step, 4, 10, QChar('0')));
             if (!o.sheet.empty())
                 thumbs.push_back(image.scaled(thumbWidth, thumbHeight, Qt::IgnoreAspectRatio,
                                               Qt::SmoothTransformation));
         });
-    const QImage final = toImage(screen);
+    const QImage final = toQImage(screen);
     save(final, "final.png");
     if (!o.sheet.empty()) {
         const QImage sheet = contactSheet(
