@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "app/failure_message.h"
-#include "run/run_mode.h"
 #include "core/random.h"
+#include "picture/preview_picture.h"
 #include "platform/qt_bitmap.h"
 #include "platform/qt_picture_decoder.h"
+#include "run/run_mode.h"
 #include "settings/file_settings_store.h"
 #include "settings/saver_data.h"
-#include "picture/preview_picture.h"
 #include "ui/preview_window.h"
 #include "ui/saver_window.h"
 
@@ -109,7 +109,7 @@ int main(int argc, char** argv) {
     }
     if (request.mode == RunMode::Presentation && !data.package.header.PresentationAllowed) return 0;
     if (request.mode == RunMode::Configuration) {
-        // The configuration panel comes with its own work; until then the run reports what it read.
+        // A configuration run reports what it read; it has no dialog.
         printSummary(request, data);
         return 0;
     }

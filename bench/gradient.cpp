@@ -3,8 +3,8 @@
 
 #include <benchmark/benchmark.h>
 
-#include "core/bitmap32.h"
 #include "compose/gradient.h"
+#include "core/bitmap32.h"
 
 namespace {
 

@@ -16,10 +16,10 @@
 #include <string>
 #include <vector>
 
-#include "core/bitmap_pool.h"
-#include "core/random.h"
 #include "compose/compose_picture.h"
 #include "compose/destination_rect.h"
+#include "core/bitmap_pool.h"
+#include "core/random.h"
 #include "picture/picture_decoder.h"
 
 namespace glimmora {

@@ -13,12 +13,12 @@
 #include <fstream>
 #include <string>
 
+#include "core/virtual_timer.h"
 #include "platform/qt_picture_decoder.h"
 #include "platform/qt_text_renderer.h"
 #include "settings/memory_settings_store.h"
 #include "settings/saver_data.h"
 #include "slideshow/show.h"
-#include "core/virtual_timer.h"
 #include "trans/headless_surface.h"
 
 using namespace glimmora;
@@ -81,7 +81,7 @@ int main(int argc, char** argv) {
         if (minute == 1) first = rss;
         peak = std::max(peak, rss);
         std::printf("minute %2d: %ld KiB resident, item %d on screen\n", minute, rss,
-                    show.CurrentPictureIndex());
+                    show.currentPictureIndex());
     }
     std::printf("after the first minute: %+ld KiB at most (peak %ld KiB)\n", peak - first, peak);
     return 0;

@@ -6,12 +6,12 @@
 
 #include <optional>
 
+#include "compose/desktop_capture.h"
+#include "compose/gradient.h"
 #include "core/bitmap32.h"
 #include "core/colour.h"
 #include "core/random.h"
 #include "package/format.h"
-#include "compose/desktop_capture.h"
-#include "compose/gradient.h"
 
 namespace glimmora {
 

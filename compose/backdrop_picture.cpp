@@ -1,11 +1,11 @@
 #include "compose/backdrop_picture.h"
 
+#include "compose/compose_picture.h"
+#include "compose/destination_rect.h"
 #include "core/blend.h"
 #include "core/blit.h"
 #include "package/extract.h"
 #include "package/temp_folder.h"
-#include "compose/compose_picture.h"
-#include "compose/destination_rect.h"
 
 namespace glimmora {
 

@@ -7,10 +7,10 @@
 #include <string_view>
 #include <vector>
 
+#include "compose/text_renderer.h"
 #include "core/bitmap32.h"
 #include "core/colour.h"
 #include "package/format.h"
-#include "compose/text_renderer.h"
 
 namespace glimmora {
 

@@ -2,14 +2,14 @@
 
 #include <unistd.h>
 
-#include "package/extract.h"
-#include "package/temp_folder.h"
 #include "compose/caption.h"
 #include "compose/compose_picture.h"
 #include "compose/destination_rect.h"
-#include "picture/gif_key_out.h"
-#include "package/item_kind.h"
 #include "compose/mask.h"
+#include "package/extract.h"
+#include "package/item_kind.h"
+#include "package/temp_folder.h"
+#include "picture/gif_key_out.h"
 #include "picture/picture_bitmap.h"
 #include "picture/picture_flags.h"
 

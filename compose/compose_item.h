@@ -7,13 +7,13 @@
 
 #include <string>
 
+#include "compose/logo.h"
+#include "compose/text_renderer.h"
 #include "core/bitmap32.h"
 #include "core/colour.h"
 #include "core/random.h"
 #include "package/package.h"
-#include "compose/logo.h"
 #include "picture/picture_decoder.h"
-#include "compose/text_renderer.h"
 
 namespace glimmora {
 

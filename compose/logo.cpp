@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
+#include "compose/overlay.h"
 #include "core/blend.h"
 #include "package/extract.h"
 #include "package/temp_folder.h"
-#include "compose/overlay.h"
 
 namespace glimmora {
 

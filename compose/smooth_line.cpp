@@ -11,16 +11,14 @@ void drawSmoothLine(Bitmap32& target, TextRenderer& renderer, const CaptionFont&
     if (visible.isEmpty()) return;
     Coverage coverage;
     coverage.reset(visible.width() * 2, visible.height() * 2);
-    renderer.renderDoubleSize(font, line, 2 * (x - visible.left), 2 * (y - visible.top),
-                              coverage);
+    renderer.renderDoubleSize(font, line, 2 * (x - visible.left), 2 * (y - visible.top), coverage);
     const uint32_t red = redOf(colour), green = greenOf(colour), blue = blueOf(colour);
     for (int row = 0; row < visible.height(); ++row) {
         Pixel* out = target.row(visible.top + row) + visible.left;
         for (int column = 0; column < visible.width(); ++column) {
-            const uint32_t sum = coverage.at(2 * column, 2 * row) +
-                                 coverage.at(2 * column + 1, 2 * row) +
-                                 coverage.at(2 * column, 2 * row + 1) +
-                                 coverage.at(2 * column + 1, 2 * row + 1);
+            const uint32_t sum =
+                coverage.at(2 * column, 2 * row) + coverage.at(2 * column + 1, 2 * row) +
+                coverage.at(2 * column, 2 * row + 1) + coverage.at(2 * column + 1, 2 * row + 1);
             if (sum == 0) continue;
             const uint32_t a = (sum + 2) / 4, keep = 255 - a;
             const Pixel under = out[column];

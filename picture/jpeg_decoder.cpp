@@ -8,9 +8,9 @@
 #include <csetjmp>
 #include <cstdio>
 
-#include "picture/decode_limits.h"
 #include "core/fit_rect.h"
 #include "core/integer_math.h"
+#include "picture/decode_limits.h"
 
 namespace glimmora {
 

@@ -8,8 +8,8 @@
 #include <cstring>
 
 #include "picture/decode_limits.h"
-#include "platform/qt_bitmap.h"
 #include "picture/png_check.h"
+#include "platform/qt_bitmap.h"
 
 namespace glimmora {
 

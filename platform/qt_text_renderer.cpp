@@ -98,8 +98,8 @@ TextSize QtTextRenderer::measureDoubleSize(const CaptionFont& font, std::string_
     return {std::max(metrics.horizontalAdvance(text), bounds.right() + 1) + 2, metrics.height()};
 }
 
-void QtTextRenderer::renderDoubleSize(const CaptionFont& font, std::string_view line, int x,
-                                      int y, Coverage& coverage) {
+void QtTextRenderer::renderDoubleSize(const CaptionFont& font, std::string_view line, int x, int y,
+                                      Coverage& coverage) {
     if (coverage.width <= 0 || coverage.height <= 0) return;
     const QFont big = qtFont(font, 2);
     QImage mask(coverage.values.data(), coverage.width, coverage.height, coverage.width,

@@ -24,11 +24,11 @@ SaverSession::SaverSession(SessionConfig config, SessionShow show, WindowHost& w
       exitFilter_(config.exit, show.runFlags, config.wallpaperKeyAllowed,
                   static_cast<ExitFilterActions&>(*this)) {
     if (show.runFlags.presentation && hideTimer) {
-        const Rect strip = controlStripRect(screen.width(), screen.height())
-                               .translated(screen.left, screen.top);
-        controls_ = std::make_unique<PresentationControls>(show.driver, show.transition,
-                                                           show.runFlags, *hideTimer, show.clock,
-                                                           window, cursor_, strip);
+        const Rect strip =
+            controlStripRect(screen.width(), screen.height()).translated(screen.left, screen.top);
+        controls_ =
+            std::make_unique<PresentationControls>(show.driver, show.transition, show.runFlags,
+                                                   *hideTimer, show.clock, window, cursor_, strip);
         exitFilter_.setStripRect(strip);
     }
 }

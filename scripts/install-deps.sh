@@ -3,7 +3,7 @@
 # they are missing: one apt-get update, then one install of what is not there.
 set -euo pipefail
 packages=(
-  build-essential cmake pkg-config
+  build-essential cmake pkg-config clang-format
   qt6-base-dev qt6-image-formats-plugins libgl-dev
   zlib1g-dev libjpeg62-turbo-dev libgif-dev libpixman-1-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev

@@ -1,14 +1,36 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds with AddressSanitizer and UndefinedBehaviorSanitizer,
-# and runs every test (fuzz corpora included).
+# Installs what is missing, checks the formatting, then builds and tests three
+# ways: every test with AddressSanitizer and UndefinedBehaviorSanitizer (fuzz
+# corpora included); every test in a Release build, where the vectorised
+# (AVX2) loop clones run; and the transition runner, the driver and the end of
+# a run with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
+
+echo "== formatting"
+git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+
+export QT_QPA_PLATFORM=offscreen
+
+echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 # -O1: sanitizer builds compile much faster and the tests still run quickly.
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DGLIMMORA_SANITIZE=ON -DGLIMMORA_BENCH=OFF > /dev/null
 cmake --build build-test -j2
-export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp
-export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build-test --output-on-failure -j2 --timeout 600
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp \
+  ctest --test-dir build-test --output-on-failure -j2 --timeout 600
+
+echo "== Release"
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DGLIMMORA_BENCH=OFF > /dev/null
+cmake --build build-release -j2
+ctest --test-dir build-release --output-on-failure -j2 --timeout 600
+
+echo "== ThreadSanitizer"
+cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
+  -DGLIMMORA_TSAN=ON -DGLIMMORA_WITH_QT=OFF -DGLIMMORA_BENCH=OFF > /dev/null
+cmake --build build-tsan -j2 --target test_trans test_slideshow test_exit test_run
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  ctest --test-dir build-tsan --output-on-failure -j2 --timeout 600 \
+  -R 'Runner|Driver|PresentationControls|Shutdown|PresentationSession'

@@ -34,13 +34,13 @@ SlideshowDriver::SlideshowDriver(SlideshowItems items, SlideshowSettings setting
 void SlideshowDriver::ChooseNextCounter() {
     if (sequence_.ChooseNextCounter(items_.PictureCount, items_.IntroFirst, settings_.DisplayOrder,
                                     random_)) {
-        host_.ClearEffect();
+        host_.clearEffect();
     }
 }
 
 uint32_t SlideshowDriver::intervalAfterLastItem() const {
     int64_t seconds = settings_.Seconds;
-    const int32_t last = host_.LastItemIndex();
+    const int32_t last = host_.lastItemIndex();
     if (last >= 0 && size_t(last) < items_.ItemSeconds.size() &&
         items_.ItemSeconds[size_t(last)] > 0) {
         seconds = items_.ItemSeconds[size_t(last)];
@@ -63,7 +63,7 @@ void SlideshowDriver::StartSlideshow() {
     const bool desktopStart = host_.DesktopStart();
     if (!desktopStart) ChooseNextCounter();
 
-    if (items_.PictureCount <= 0 || host_.VideoPlaying()) {
+    if (items_.PictureCount <= 0 || host_.videoPlaying()) {
         timer_.setEnabled(false);
     } else {
         timer_.setEnabled(true);
@@ -76,7 +76,7 @@ void SlideshowDriver::StartSlideshow() {
             if (pausedPresentation()) timer_.setEnabled(false);
         }
     }
-    host_.ClearDesktopStart();
+    host_.clearDesktopStart();
 }
 
 void SlideshowDriver::TimerTimer() {
@@ -89,7 +89,7 @@ void SlideshowDriver::TimerTimer() {
     host_.LoadImage(sequence_.CurrentIndex, false);
     ChooseNextCounter();
     timer_.setInterval(intervalAfterLastItem());
-    const bool hold = items_.PictureCount < 2 || host_.VideoPlaying() || transition_.TransBusy ||
+    const bool hold = items_.PictureCount < 2 || host_.videoPlaying() || transition_.TransBusy ||
                       pausedPresentation();
     if (!hold) timer_.setEnabled(true);
     if (items_.PictureCount == 1 && items_.firstItemIsFlash) timer_.setEnabled(true);
@@ -125,7 +125,7 @@ SlideTimerState SlideshowDriver::timerState() const {
     if (timer_.enabled()) return SlideTimerState::Waiting;
     if (runFlags_.suspended || transition_.TransAbort) return SlideTimerState::HeldByEnd;
     if (transition_.TransBusy) return SlideTimerState::HeldByTransition;
-    if (host_.VideoPlaying()) return SlideTimerState::HeldByVideo;
+    if (host_.videoPlaying()) return SlideTimerState::HeldByVideo;
     if (pausedPresentation()) return SlideTimerState::HeldByPause;
     return SlideTimerState::Stopped;
 }

@@ -34,10 +34,10 @@
 #include <vector>
 
 #include "core/random.h"
+#include "core/timer.h"
 #include "package/package.h"
 #include "slideshow/item_order.h"
 #include "slideshow/run_flags.h"
-#include "core/timer.h"
 #include "trans/transition_state.h"
 
 namespace glimmora {
@@ -72,14 +72,14 @@ class SlideshowHost {
     virtual void FinishScreenSaver(bool exit) = 0;
     virtual void DisplayExitBanner() = 0;
     // The item LoadImage showed last (picture or video), -1 before the first.
-    virtual int32_t LastItemIndex() const = 0;
+    virtual int32_t lastItemIndex() const = 0;
     // A video item is playing; its end restarts the slide timer.
-    virtual bool VideoPlaying() const = 0;
+    virtual bool videoPlaying() const = 0;
     // The in-memory DesktopStart setting; a video item clears it in LoadImage.
     virtual bool DesktopStart() const = 0;
-    virtual void ClearDesktopStart() = 0;
+    virtual void clearDesktopStart() = 0;
     // Clears the in-memory effect selection (the stored setting is untouched).
-    virtual void ClearEffect() = 0;
+    virtual void clearEffect() = 0;
 };
 
 // Why the slide timer is not running, for the user interface and for tests.

@@ -11,10 +11,10 @@
 
 #include "core/clock.h"
 #include "core/rect.h"
+#include "core/timer.h"
 #include "slideshow/cursor_switch.h"
 #include "slideshow/driver.h"
 #include "slideshow/run_flags.h"
-#include "core/timer.h"
 #include "slideshow/window_host.h"
 #include "trans/transition_state.h"
 

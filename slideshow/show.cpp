@@ -2,12 +2,12 @@
 
 #include <unistd.h>
 
-#include "core/blit.h"
-#include "package/extract.h"
-#include "package/temp_folder.h"
 #include "compose/backdrop_picture.h"
 #include "compose/compose_item.h"
+#include "core/blit.h"
+#include "package/extract.h"
 #include "package/item_kind.h"
+#include "package/temp_folder.h"
 #include "trans/effect_catalogue.h"
 
 namespace glimmora {
@@ -76,8 +76,8 @@ void Show::LoadImage(int32_t index, bool overDesktop) {
             path = tempFilePath(kItemFilePrefix, item->Ext);
             if (!Extract(itemRequest(data_.package, *item, path)))
                 throw DecodeError("extraction failed");
-            // Video and Flash items need the media player, which this show does not
-            // have yet: they fail like a picture without a decoder.
+            // The show has no media player: video and Flash items fail like a
+            // picture without a decoder, and the show moves on.
             const ItemKind kind = ItemKindOf(item->Ext);
             if (kind == ItemKind::Video || kind == ItemKind::Flash)
                 throw DecodeError("no decoder for " + item->Ext);

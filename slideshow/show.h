@@ -14,19 +14,19 @@
 #include <memory>
 #include <optional>
 
-#include "core/bitmap_pool.h"
-#include "core/clock.h"
-#include "core/random.h"
-#include "settings/saver_data.h"
 #include "compose/backdrop.h"
 #include "compose/compose_item.h"
 #include "compose/desktop_capture.h"
-#include "slideshow/driver.h"
 #include "compose/logo.h"
-#include "picture/picture_decoder.h"
-#include "slideshow/run_flags.h"
-#include "core/timer.h"
 #include "compose/text_renderer.h"
+#include "core/bitmap_pool.h"
+#include "core/clock.h"
+#include "core/random.h"
+#include "core/timer.h"
+#include "picture/picture_decoder.h"
+#include "settings/saver_data.h"
+#include "slideshow/driver.h"
+#include "slideshow/run_flags.h"
 #include "trans/surface.h"
 #include "trans/transition_runner.h"
 
@@ -72,7 +72,7 @@ class Show final : public SlideshowHost {
     TransitionRunner& runner() { return runner_; }
     const Backdrop& backdrop() const { return backdrop_; }
     // The item whose picture is on screen; -1 before the first or while a video plays.
-    int32_t CurrentPictureIndex() const { return currentPictureIndex_; }
+    int32_t currentPictureIndex() const { return currentPictureIndex_; }
 
     // SlideshowHost
     void LoadImage(int32_t index, bool overDesktop) override;
@@ -80,11 +80,11 @@ class Show final : public SlideshowHost {
     void AnimateGif() override {}
     void FinishScreenSaver(bool exit) override;
     void DisplayExitBanner() override;
-    int32_t LastItemIndex() const override { return lastItemIndex_; }
-    bool VideoPlaying() const override { return false; }
+    int32_t lastItemIndex() const override { return lastItemIndex_; }
+    bool videoPlaying() const override { return false; }
     bool DesktopStart() const override { return data_.settings.DesktopStart; }
-    void ClearDesktopStart() override { data_.settings.DesktopStart = false; }
-    void ClearEffect() override { data_.settings.Effect.clear(); }
+    void clearDesktopStart() override { data_.settings.DesktopStart = false; }
+    void clearEffect() override { data_.settings.Effect.clear(); }
 
   private:
     // The picture path: decode, flags, mask, place and compose, logo and caption.

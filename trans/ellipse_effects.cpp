@@ -5,11 +5,11 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/integer_math.h"
 #include "core/region.h"
 #include "trans/effect_dims.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
-#include "core/integer_math.h"
 #include "trans/shape_reveal.h"
 #include "trans/transition_context.h"
 

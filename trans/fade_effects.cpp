@@ -7,10 +7,10 @@
 #include <cstring>
 #include <memory>
 
+#include "core/integer_math.h"
 #include "trans/effect_dims.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
-#include "core/integer_math.h"
 #include "trans/fade_blend.h"
 #include "trans/fold_fade.h"
 #include "trans/moving_rects.h"

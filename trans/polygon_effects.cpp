@@ -9,11 +9,11 @@
 #include <numbers>
 
 #include "core/blit.h"
+#include "core/integer_math.h"
 #include "core/region.h"
 #include "trans/effect_dims.h"
 #include "trans/effect_families.h"
 #include "trans/effect_math.h"
-#include "core/integer_math.h"
 #include "trans/polygon_members.h"
 #include "trans/shape_reveal.h"
 #include "trans/transition_context.h"

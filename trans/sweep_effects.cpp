@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <memory>
 
+#include "core/integer_math.h"
 #include "trans/effect_dims.h"
 #include "trans/effect_families.h"
-#include "core/integer_math.h"
 #include "trans/transition_context.h"
 
 namespace glimmora {

@@ -187,7 +187,7 @@ void SaverWindow::hideWindow() {
 }
 
 void SaverWindow::setCurrentPictureAsWallpaper() {
-    std::fprintf(stderr, "wallpaper: item %d\n", show_->CurrentPictureIndex());
+    std::fprintf(stderr, "wallpaper: item %d\n", show_->currentPictureIndex());
 }
 
 void SaverWindow::stopMedia(bool) {

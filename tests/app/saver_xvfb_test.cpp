@@ -292,8 +292,7 @@ TEST_P(SaverOnTwoScreens, PicturesAlternateBetweenTheMonitorsUnlessTurnedOff) {
             const std::pair<int, int> state{itemOnScreen(screenshot(0)),
                                             itemOnScreen(screenshot(1))};
             const bool resting = state.first >= 0 && (secondTurnedOff || state.second >= 0);
-            if (resting && (states.empty() || states.back() != state))
-                states.push_back(state);
+            if (resting && (states.empty() || states.back() != state)) states.push_back(state);
             return states.size() >= 5 || !player->running();
         },
         60s);

@@ -7,8 +7,8 @@
 
 #include "package/reader.h"
 #include "package/temp_folder.h"
-#include "tests/package/package_fixture.h"
 #include "tests/compose/fake_decoder.h"
+#include "tests/package/package_fixture.h"
 
 namespace glimmora::test {
 namespace {
@@ -56,7 +56,7 @@ class ComposeItem : public ::testing::Test {
         content.items[0].record.CaptionText.assign(1, 'x');
         content.items[0].record.CaptionPosition = 4;  // bottom right
         content.items[0].record.CaptionColor = 0xFFFFFF;
-        content.items[0].record.PictureFlags = 1;                    // mirrored
+        content.items[0].record.PictureFlags = 1;           // mirrored
         addItem(".tst", encodeTestPicture(picture), 1, 0);  // stretched, black mask
         addItem(".avi", {1, 2, 3}, -1, -1);
         addItem(".tst", {1, 2, 3}, -1, -1);  // damaged

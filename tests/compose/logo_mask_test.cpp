@@ -3,18 +3,17 @@
 
 #include <filesystem>
 
-#include "core/colour.h"
-#include "package/reader.h"
-#include "package/temp_folder.h"
 #include "compose/backdrop_picture.h"
 #include "compose/logo.h"
 #include "compose/mask.h"
-#include "tests/package/package_fixture.h"
+#include "core/colour.h"
+#include "package/reader.h"
+#include "package/temp_folder.h"
 #include "tests/compose/fake_decoder.h"
+#include "tests/package/package_fixture.h"
 
 namespace glimmora::test {
 namespace {
-
 
 Bitmap32 flat(int w, int h, Pixel p) {
     Bitmap32 b(w, h);
@@ -107,12 +106,10 @@ class PackageFiles : public ::testing::Test {
         Bitmap32 logo = flat(4, 3, 0xFF00FF00);
         logo.setPixel(0, 0, 0xFFFF0000);
         content.logo = payload(encodeTestPicture(logo), true);
-        content.backdrop =
-            payload(encodeTestPicture(flat(5, 5, 0xFF123456)), true);
-        for (const auto& [type, bytes] :
-             {std::pair{0, encodeTestPicture(flat(6, 6, 0xFF404040))},
-              {1, encodeTestPicture(flat(3, 2, 0x00FFFFFF))},
-              {2, std::vector<uint8_t>{'T', 'S', 'T', '1', 9}}}) {
+        content.backdrop = payload(encodeTestPicture(flat(5, 5, 0xFF123456)), true);
+        for (const auto& [type, bytes] : {std::pair{0, encodeTestPicture(flat(6, 6, 0xFF404040))},
+                                          {1, encodeTestPicture(flat(3, 2, 0x00FFFFFF))},
+                                          {2, std::vector<uint8_t>{'T', 'S', 'T', '1', 9}}}) {
             PackagedPiece<MaskRecord> mask;
             mask.record.MaskType = uint8_t(type);
             mask.data = payload(bytes, type != 0);

@@ -146,7 +146,7 @@ TEST(Region, PolygonsFollowTheWindingRule) {
     };
     for (const auto& points : polygons) {
         SCOPED_TRACE(::testing::Message() << "polygon with " << points.size() << " points from "
-                                        << points[0].x << "," << points[0].y);
+                                          << points[0].x << "," << points[0].y);
         Region r;
         r.setPolygon(points);
         expectCoverage(r, polygonReference(points), {-10, -10, 40, 40});

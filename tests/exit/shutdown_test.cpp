@@ -96,10 +96,10 @@ TEST(Shutdown, FullScreenEndInOrderWithTraceTexts) {
         "banner",
     };
     EXPECT_EQ(w.log, expected);
-    EXPECT_EQ(w.traces, (std::vector<std::string>{"FinishScreenSaver", "Form CLose",
-                                                  "Delete snd files", "Extradata exitlink stuff",
-                                                  "Displaying exit banner",
-                                                  "FinishScreenSaver done"}));
+    EXPECT_EQ(w.traces,
+              (std::vector<std::string>{"FinishScreenSaver", "Form CLose", "Delete snd files",
+                                        "Extradata exitlink stuff", "Displaying exit banner",
+                                        "FinishScreenSaver done"}));
     EXPECT_FALSE(w.show.slideTimer.enabled());
     EXPECT_TRUE(w.show.transition.TransAbort);
 }

@@ -12,7 +12,6 @@
 namespace glimmora::test {
 namespace {
 
-
 std::vector<uint8_t> deflateBytes(const std::vector<uint8_t>& input) {
     uLongf size = compressBound(uLong(input.size()));
     std::vector<uint8_t> out(size);

@@ -8,7 +8,6 @@
 namespace glimmora::test {
 namespace {
 
-
 void patchInt32(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
     for (int i = 0; i < 4; ++i) bytes[at + size_t(i)] = uint8_t(uint32_t(value) >> (8 * i));
 }

@@ -6,7 +6,6 @@
 namespace glimmora::test {
 namespace {
 
-
 int32_t readInt32(const std::vector<uint8_t>& bytes, size_t at) {
     return int32_t(uint32_t(bytes[at]) | uint32_t(bytes[at + 1]) << 8 |
                    uint32_t(bytes[at + 2]) << 16 | uint32_t(bytes[at + 3]) << 24);

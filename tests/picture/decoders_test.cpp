@@ -4,16 +4,15 @@
 #include <filesystem>
 #include <fstream>
 
-#include "tests/picture/encoded_pictures.h"
 #include "compose/compose_picture.h"
 #include "picture/gif_decoder.h"
 #include "picture/gif_key_out.h"
 #include "picture/jpeg_decoder.h"
 #include "picture/picture_decoder.h"
+#include "tests/picture/encoded_pictures.h"
 
 namespace glimmora::test {
 namespace {
-
 
 PictureDecoderRegistry engineRegistry() {
     PictureDecoderRegistry registry;

@@ -11,7 +11,6 @@
 namespace glimmora::test {
 namespace {
 
-
 // Stands in for the platform's BMP decoder: keeps the bytes it was given and
 // whether the extracted file existed while it decoded.
 class RecordingDecoder final : public PictureDecoder {

@@ -7,9 +7,9 @@
 #include <QGuiApplication>
 #include <set>
 
-#include "platform/qt_desktop_capture.h"
 #include "compose/caption.h"
 #include "compose/smooth_line.h"
+#include "platform/qt_desktop_capture.h"
 
 namespace glimmora::test {
 namespace {

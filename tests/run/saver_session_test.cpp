@@ -98,11 +98,10 @@ TEST(PresentationSession, MoveClickKeysAndEscape) {
     s.input(InputEventKind::KeyDown, kKeyEscape);
     EXPECT_EQ(s.log().back(), "stop media+delete melody");
     s.show.scheduler.advance(1000);
-    EXPECT_EQ(s.log(), (std::vector<std::string>{"cursor", "-cursor", "cursor",
-                                                 "stop media+delete melody",
-                                                 "stop media+delete melody", "close", "hide",
-                                                 "delete SSDATA.DAT", "open https://example.org",
-                                                 "banner"}));
+    EXPECT_EQ(s.log(), (std::vector<std::string>{
+                           "cursor", "-cursor", "cursor", "stop media+delete melody",
+                           "stop media+delete melody", "close", "hide", "delete SSDATA.DAT",
+                           "open https://example.org", "banner"}));
     EXPECT_EQ(s.show.shownIndices(), (std::vector<int32_t>{0, 1, 2}));
 }
 

@@ -8,7 +8,6 @@
 namespace glimmora::test {
 namespace {
 
-
 struct Fixture {
     TempDir dir;
     std::string file = dir.file("saver");

@@ -9,7 +9,6 @@
 namespace glimmora::test {
 namespace {
 
-
 PackageHeader packageDefaults() {
     PackageHeader h;
     h.Seconds = 8;

@@ -15,8 +15,8 @@
 
 #include "core/clock.h"
 #include "core/random.h"
-#include "slideshow/driver.h"
 #include "core/virtual_timer.h"
+#include "slideshow/driver.h"
 
 namespace glimmora::test {
 
@@ -51,7 +51,7 @@ class ShowHarness : public SlideshowHost {
         shown.push_back({scheduler.now(), index, overDesktop, viaTransition});
         if (index >= 0 && index < driver.items().PictureCount) lastItem = index;
         if (videoItems.count(index)) {
-            videoPlaying = true;
+            clipPlaying = true;
             slideTimer.setEnabled(false);
         } else if (viaTransition) {
             transition.TransBusy = true;
@@ -76,15 +76,15 @@ class ShowHarness : public SlideshowHost {
         ++bannerCalls;
         if (onBanner) onBanner();
     }
-    int32_t LastItemIndex() const override { return lastItem; }
-    bool VideoPlaying() const override { return videoPlaying; }
+    int32_t lastItemIndex() const override { return lastItem; }
+    bool videoPlaying() const override { return clipPlaying; }
     bool DesktopStart() const override { return desktopStart; }
-    void ClearDesktopStart() override { desktopStart = false; }
-    void ClearEffect() override { effect.clear(); }
+    void clearDesktopStart() override { desktopStart = false; }
+    void clearEffect() override { effect.clear(); }
 
     // The end of a video clip as the media player reports it.
     void endVideo() {
-        videoPlaying = false;
+        clipPlaying = false;
         driver.StartTimerAtOnce();
     }
 
@@ -105,7 +105,7 @@ class ShowHarness : public SlideshowHost {
     std::string effect = "\x05\x17";  // some enabled effects
     bool immediateShow = true;        // the first picture of a run is painted at once
     bool desktopStart = false;
-    bool videoPlaying = false;
+    bool clipPlaying = false;
     std::unordered_set<int32_t> videoItems;
     static constexpr uint32_t kStepMs = 10;
     int32_t stepsLeft = 0;

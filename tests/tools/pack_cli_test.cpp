@@ -9,7 +9,6 @@
 namespace glimmora::test {
 namespace {
 
-
 const std::string kPack = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack";
 
 struct Authoring {
@@ -66,11 +65,13 @@ file = "tune.mid"
           "\"Reserved15\": \"\"", "\"melodies\": [", "\"StoredSize\": 0"})
         EXPECT_NE(inspected.out.find(expected), std::string::npos) << expected;
 
-    for (const auto& [option, source] : std::vector<std::pair<std::string, std::string>>{
-             {"--item 0", "a.jpg"}, {"--item 1", "b.MPEG"}, {"--melody 0", "tune.mid"},
-             {"--logo", "logo.bmp"}}) {
-        const auto extracted = runCommand(kPack + " extract " + a.dir.file("saver") + " " +
-                                          option + " -o " + a.dir.file("out"));
+    for (const auto& [option, source] :
+         std::vector<std::pair<std::string, std::string>>{{"--item 0", "a.jpg"},
+                                                          {"--item 1", "b.MPEG"},
+                                                          {"--melody 0", "tune.mid"},
+                                                          {"--logo", "logo.bmp"}}) {
+        const auto extracted = runCommand(kPack + " extract " + a.dir.file("saver") + " " + option +
+                                          " -o " + a.dir.file("out"));
         ASSERT_EQ(extracted.status, 0) << option << ": " << extracted.err;
         EXPECT_EQ(readBytes(a.dir.file("out")), readBytes(a.dir.file(source))) << option;
     }
@@ -98,7 +99,8 @@ TEST(PackCli, AuthorErrorsNameTheirCause) {
         a.manifest(c.manifest);
         const auto result = a.build();
         EXPECT_EQ(result.status, 1) << c.manifest;
-        EXPECT_NE(result.err.find(c.mentions), std::string::npos) << c.manifest << " -> " << result.err;
+        EXPECT_NE(result.err.find(c.mentions), std::string::npos)
+            << c.manifest << " -> " << result.err;
         EXPECT_FALSE(std::filesystem::exists(a.dir.file("saver"))) << c.manifest;
     }
 }

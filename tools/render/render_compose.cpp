@@ -5,14 +5,14 @@
 #include <cstdio>
 #include <exception>
 
-#include "core/blit.h"
-#include "package/reader.h"
-#include "platform/qt_picture_decoder.h"
-#include "platform/qt_text_renderer.h"
 #include "compose/backdrop.h"
 #include "compose/backdrop_picture.h"
 #include "compose/compose_item.h"
 #include "compose/logo.h"
+#include "core/blit.h"
+#include "package/reader.h"
+#include "platform/qt_picture_decoder.h"
+#include "platform/qt_text_renderer.h"
 #include "tools/render/commands.h"
 #include "tools/render/png_io.h"
 
