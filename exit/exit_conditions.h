@@ -20,9 +20,14 @@ constexpr ExitSettings presentationExitSettings() {
     return {false, false, false, true};
 }
 
-// The effective exit settings of a run: the stored ones, or the presentation's.
+// The effective exit settings of a run: the presentation's; else the stored
+// ones, except that with all four off ESC still ends the run: a screen saver
+// must never hold the screen with no way out.
 constexpr ExitSettings effectiveExitSettings(const ExitSettings& stored, bool presentation) {
-    return presentation ? presentationExitSettings() : stored;
+    if (presentation) return presentationExitSettings();
+    if (!stored.ExitMouseMove && !stored.ExitMouseButton && !stored.ExitKeyboard && !stored.ExitESC)
+        return {false, false, false, true};
+    return stored;
 }
 
 // The panel's shared click handler of the four exit boxes (cbExitKeyboardClick):

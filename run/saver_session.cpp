@@ -10,7 +10,9 @@ SessionConfig sessionConfigFor(const SaverData& data) {
         config.facts.melodyExts.push_back(melody.Ext);
     config.facts.customPlaylistInUse = data.settings.UseCustomPlaylist;
     const EffectiveSettings& s = data.settings;
-    config.exit = {s.ExitMouseMove, s.ExitMouseButton, s.ExitKeyboard, s.ExitESC};
+    // A presentation's settings are ESC only already (loadSaver).
+    config.exit = effectiveExitSettings(
+        {s.ExitMouseMove, s.ExitMouseButton, s.ExitKeyboard, s.ExitESC}, false);
     config.wallpaperKeyAllowed = data.package.header.WallpaperKeyAllowed != 0;
     return config;
 }

@@ -80,6 +80,13 @@ size_t occurrences(const std::string& text, const std::string& what) {
     return count;
 }
 
+// The four exit condition settings of a manifest, each set explicitly.
+std::string exits(bool mouseMove, bool mouseButton, bool keyboard, bool escape) {
+    const auto flag = [](bool on) { return on ? std::string("true\n") : std::string("false\n"); };
+    return "ExitMouseMove = " + flag(mouseMove) + "ExitMouseButton = " + flag(mouseButton) +
+           "ExitKeyboard = " + flag(keyboard) + "ExitESC = " + flag(escape);
+}
+
 // Polls until done() or the time is up; true when done() held.
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
     const auto end = Clock::now() + timeout;
@@ -241,8 +248,8 @@ class SaverOnXvfb : public ::testing::Test {
 // --- the show -----------------------------------------------------------------
 
 TEST_F(SaverOnXvfb, FullScreenShowsTheItemsInOrderThroughTransitions) {
-    const std::string saver =
-        buildSaver("Seconds = 2\nEffectSpeed = 10\nEffect = [115, 9, 23]\nExitESC = true\n");
+    const std::string saver = buildSaver("Seconds = 2\nEffectSpeed = 10\nEffect = [115, 9, 23]\n" +
+                                         exits(false, false, false, true));
     xdotool("mousemove 400 300");
     auto player = startPlayer(saver, {"/s"});
     // The items in the order the screen shows them, each counted once per showing.
@@ -275,9 +282,9 @@ class SaverOnTwoScreens : public SaverOnXvfb, public ::testing::WithParamInterfa
 // changes. With the second monitor turned off, everything plays on the primary.
 TEST_P(SaverOnTwoScreens, PicturesAlternateBetweenTheMonitorsUnlessTurnedOff) {
     const bool secondTurnedOff = GetParam();
-    const std::string saver =
-        buildSaver("Seconds = 2\nEffectSpeed = 10\nEffect = [9]\nExitESC = true\n" +
-                   std::string(secondTurnedOff ? "DisableTwoMonitors = true\n" : ""));
+    const std::string saver = buildSaver(
+        "Seconds = 2\nEffectSpeed = 10\nEffect = [9]\n" + exits(false, false, false, true) +
+        std::string(secondTurnedOff ? "DisableTwoMonitors = true\n" : ""));
     xdotool("mousemove 400 300");
     auto player = startPlayer(saver, {"/s"});
     // (primary's item, second's item) each time either changes. Only resting
@@ -316,7 +323,7 @@ INSTANTIATE_TEST_SUITE_P(Xvfb, SaverOnTwoScreens, ::testing::Bool(),
 
 struct ExitCase {
     const char* name;
-    const char* settings;
+    std::string settings;
     // Input that must not end the run (xdotool arguments, in order).
     std::vector<std::string> harmless;
     // Text the player writes to its error output after the harmless input, if any.
@@ -334,7 +341,7 @@ class ExitConditions : public SaverOnXvfb, public ::testing::WithParamInterface<
 TEST_P(ExitConditions, EndTheRunExactlyAsConfigured) {
     const ExitCase& c = GetParam();
     const std::string saver =
-        buildSaver(std::string("Seconds = 1\nEffectSpeed = 10\nEffect = [115]\n") + c.settings);
+        buildSaver("Seconds = 1\nEffectSpeed = 10\nEffect = [115]\n" + c.settings);
     xdotool("mousemove 400 300");
     auto player = startPlayer(saver, {"/s"});
     ASSERT_TRUE(waitForItem(0)) << playerErrors();
@@ -354,27 +361,36 @@ TEST_P(ExitConditions, EndTheRunExactlyAsConfigured) {
 INSTANTIATE_TEST_SUITE_P(
     Xvfb, ExitConditions,
     ::testing::Values(ExitCase{"JitterOfFivePixels",
-                               "ExitMouseMove = true\n",
+                               exits(true, false, false, false),
                                {"mousemove 405 300", "mousemove 395 305", "mousemove 400 295",
                                 "mousemove 405 295", "mousemove 395 305"},
                                nullptr,
                                "mousemove 406 300"},
                       ExitCase{"EscapeOnly",
-                               "ExitESC = true\n",
+                               exits(false, false, false, true),
                                {"key a", "key Return", "key F2", "mousemove 100 100", "click 1",
                                 "click 3", "click 2", "click 4", "mousemove 700 500"},
                                nullptr,
                                "key Escape"},
                       ExitCase{"WallpaperKeyThenRelease",
-                               "ExitKeyboard = true\nWallpaperKeyAllowed = true\n",
+                               exits(false, false, true, false) + "WallpaperKeyAllowed = true\n",
                                {"keydown F2"},
                                "wallpaper: item",
                                "keyup F2"},
                       ExitCase{"ButtonsButNotMoves",
-                               "ExitMouseButton = true\n",
+                               exits(false, true, false, false),
                                {"mousemove 100 100", "key a", "click 4"},
                                nullptr,
-                               "click 3"}),
+                               "click 3"},
+                      // A manifest that says nothing of exits gets all four.
+                      ExitCase{"DefaultsEndOnAMove", "", {}, nullptr, "mousemove 700 500"},
+                      // All four off, which the author had to ask for: ESC still ends
+                      // a full-screen run, and nothing else does.
+                      ExitCase{"NoneSetStillEndsOnEscape",
+                               "allow_no_exit = true\n" + exits(false, false, false, false),
+                               {"key a", "mousemove 100 100", "click 1", "click 3"},
+                               nullptr,
+                               "key Escape"}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
 
 // --- the end of a run during a transition, with exit link and exit banner --------
@@ -396,9 +412,8 @@ TEST_P(ExitBanner, KeyDuringTransitionEndsRunWithLinkAndOneBanner) {
     writeText(dir_.file("show/ding.wav"), "RIFF....WAVE");
     // Speed 1 on an 800 pixel wide screen: 800 steps of at least 9 ms each.
     const std::string saver = buildSaver(
-        "Seconds = 1\nEffectSpeed = 1\nEffect = [115]\nExitKeyboard = true\n"
-        "ExitESC = true\nExitLink = \"" +
-            std::string(kExitLink) + "\"\nExitBannerLink = \"" + kBannerLink +
+        "Seconds = 1\nEffectSpeed = 1\nEffect = [115]\n" + exits(false, false, true, true) +
+            "ExitLink = \"" + std::string(kExitLink) + "\"\nExitBannerLink = \"" + kBannerLink +
             "\"\nexit_banner = \"banner.png\"\n",
         "[[melody]]\nfile = \"tune.mid\"\n[[sound]]\nfile = \"ding.wav\"\n");
     xdotool("mousemove 400 300");
@@ -544,10 +559,8 @@ std::vector<int> glyphPixelsPerButton(const RgbPicture& screen) {
 
 TEST_F(SaverOnXvfb, PresentationStripActionsAndClickOutside) {
     const std::string saver = buildSaver(
-        "Seconds = 2\nEffectSpeed = 10\nEffect = [115]\nPresentationAllowed = true\n"
-        "ExitMouseMove = true\nExitMouseButton = true\nExitKeyboard = true\n"
-        "ExitLink = \"" +
-        std::string(kExitLink) + "\"\n");
+        "Seconds = 2\nEffectSpeed = 10\nEffect = [115]\nPresentationAllowed = true\n" +
+        exits(true, true, true, false) + "ExitLink = \"" + std::string(kExitLink) + "\"\n");
     const std::string presentation = dir_.file("Show.EXE");
     std::filesystem::copy_file(saver, presentation);
     chmod(presentation.c_str(), 0755);

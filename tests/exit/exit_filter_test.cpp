@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <string>
 #include <vector>
 
@@ -204,9 +206,25 @@ TEST(ExitFilter, FullScreenReferenceStays) {
     EXPECT_EQ(actions.log, (std::vector<std::string>{"cursor", "finish-", "finish-"}));
 }
 
-TEST(ExitConditions, PresentationUsesEscOnly) {
+TEST(ExitConditions, PresentationUsesEscOnlyAndARunWithNoneStillEndsOnEsc) {
+    const ExitSettings kNone{false, false, false, false};
     EXPECT_EQ(effectiveExitSettings(kMoveOnly, true), kEscOnly);
     EXPECT_EQ(effectiveExitSettings(kMoveOnly, false), kMoveOnly);
+    EXPECT_EQ(effectiveExitSettings(kNone, false), kEscOnly);
+    EXPECT_EQ(effectiveExitSettings(kNone, true), kEscOnly);
+    // And the filter built from them ends the run on ESC, on nothing else.
+    RunFlags flags;
+    flags.show = true;
+    RecordingActions actions;
+    ExitFilter filter(effectiveExitSettings(kNone, false), flags, false, actions);
+    filter.takeReferencePoint({400, 300});
+    filter.filter({K::MouseMove}, {500, 300});
+    filter.filter({K::LeftButtonDown}, {500, 300});
+    filter.filter({K::KeyDown, 65}, {500, 300});
+    const auto ends = [&] { return std::count(actions.log.begin(), actions.log.end(), "finish+"); };
+    EXPECT_EQ(ends(), 0);
+    filter.filter({K::KeyDown, kKeyEscape}, {500, 300});
+    EXPECT_EQ(ends(), 1);
 }
 
 TEST(ExitConditions, TheLastCheckedBoxStaysChecked) {

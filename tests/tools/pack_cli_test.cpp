@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include "tests/package/package_fixture.h"
 #include "tests/support/run_command.h"
 
 namespace glimmora::test {
@@ -21,6 +22,7 @@ struct Authoring {
         writeBytes(dir.file("b.MPEG"), {1, 2, 3});
         writeBytes(dir.file("logo.bmp"), std::vector<uint8_t>(300, 7));
         writeBytes(dir.file("tune.mid"), {'M', 'T', 'h', 'd'});
+        writeBytes(dir.file("empty.png"), {});
     }
     void manifest(const std::string& text) const {
         writeBytes(dir.file("show.toml"), std::vector<uint8_t>(text.begin(), text.end()));
@@ -80,7 +82,7 @@ file = "tune.mid"
 TEST(PackCli, AuthorErrorsNameTheirCause) {
     struct Case {
         const char* manifest;
-        const char* mentions;
+        std::string mentions;
     };
     const std::vector<Case> cases = {
         {"SaverName = \"x\"\nColour = 5\n", "'Colour'"},
@@ -93,6 +95,12 @@ TEST(PackCli, AuthorErrorsNameTheirCause) {
         {"Seconds = \"five\"\n", "Seconds"},
         {"logo = \"nothere.bmp\"\n", "nothere.bmp"},
         {"SaverName = \n", "show.toml"},
+        {"[[item]]\nfile = \"empty.png\"\n", "empty.png is empty"},
+        {"[[mask]]\nfile = \"empty.png\"\n", "mask[0].file"},
+        {"[[sound]]\nfile = \"empty.png\"\n", "sound[0].file"},
+        {"[[melody]]\nfile = \"empty.png\"\n", "melody[0].file"},
+        {"ExitMouseMove = false\nExitMouseButton = false\nExitKeyboard = false\nExitESC = false\n",
+         "allow_no_exit"},
     };
     for (const Case& c : cases) {
         Authoring a;
@@ -103,6 +111,54 @@ TEST(PackCli, AuthorErrorsNameTheirCause) {
             << c.manifest << " -> " << result.err;
         EXPECT_FALSE(std::filesystem::exists(a.dir.file("saver"))) << c.manifest;
     }
+}
+
+// Settings a manifest leaves out take the configuration dialog's defaults, so
+// a saver built from a short manifest can be ended; turning every exit
+// condition off takes an explicit word.
+TEST(PackCli, LeftOutSettingsTakeTheDialogsDefaults) {
+    Authoring a;
+    a.manifest("SaverName = \"x\"\n");
+    ASSERT_EQ(a.build().status, 0);
+    const auto inspected = runCommand(kPack + " inspect " + a.dir.file("saver"));
+    for (const char* expected :
+         {"\"Seconds\": 5,", "\"DisplayOrder\": 0,", "\"Stretch\": 0,", "\"EffectSpeed\": 4,",
+          "\"Loop\": 1,", "\"Mute\": 0,", "\"ShuffleMelody\": 0,", "\"PlayOneRandom\": 0,",
+          "\"DesktopStart\": 0,", "\"ExitMouseMove\": 1,", "\"ExitMouseButton\": 1,",
+          "\"ExitKeyboard\": 1,", "\"ExitESC\": 1,", "\"DisableTwoMonitors\": 0,"})
+        EXPECT_NE(inspected.out.find(expected), std::string::npos) << expected;
+
+    a.manifest(
+        "allow_no_exit = true\nExitMouseMove = false\nExitMouseButton = false\n"
+        "ExitKeyboard = false\nExitESC = false\n");
+    const auto built = a.build();
+    ASSERT_EQ(built.status, 0) << built.err;
+    EXPECT_NE(runCommand(kPack + " inspect " + a.dir.file("saver")).out.find("\"ExitESC\": 0,"),
+              std::string::npos);
+
+    const auto help = runCommand(kPack + " build --help");
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("EffectSpeed = 4"), std::string::npos) << help.out;
+}
+
+// A package made elsewhere with a record of size 0: inspect still shows it,
+// and warns about the record.
+TEST(PackCli, InspectWarnsAboutEmptyRecords) {
+    Authoring a;
+    PackageContent content;
+    content.texts.SaverName() = "by hand";
+    for (const bool empty : {false, true}) {
+        PackagedPiece<ItemRecord> item;
+        item.record.Ext = ".jpg";
+        item.data = payload(empty ? std::vector<uint8_t>{} : pattern(50, 1), false);
+        content.items.push_back(item);
+    }
+    ASSERT_TRUE(writePackageFile(a.dir.file("saver"), content).ok);
+    const auto inspected = runCommand(kPack + " inspect " + a.dir.file("saver"));
+    EXPECT_EQ(inspected.status, 0) << inspected.err;
+    EXPECT_NE(inspected.out.find("\"SaverName\": \"by hand\""), std::string::npos);
+    EXPECT_NE(inspected.err.find("warning: item 1 has size 0"), std::string::npos) << inspected.err;
+    EXPECT_EQ(inspected.err.find("item 0"), std::string::npos) << inspected.err;
 }
 
 TEST(PackCli, FileWithoutPackageIsOneLineError) {

@@ -88,4 +88,29 @@ std::string packageToJson(const Package& package) {
     return out.str();
 }
 
+namespace {
+
+// A stored record of size 0 names no data: the player would read on from its
+// offset into whatever follows.
+template <typename Record>
+void emptyRecordWarnings(const char* kind, const std::vector<Record>& records,
+                         std::vector<std::string>& warnings) {
+    for (size_t i = 0; i < records.size(); ++i)
+        if (records[i].Size == 0 && records[i].StoredSize == 0)
+            warnings.push_back(std::string(kind) + " " + std::to_string(i) +
+                               " has size 0: it holds no data and the player would show what "
+                               "follows it");
+}
+
+}  // namespace
+
+std::vector<std::string> packageWarnings(const Package& package) {
+    std::vector<std::string> warnings;
+    emptyRecordWarnings("item", package.items, warnings);
+    emptyRecordWarnings("mask", package.masks, warnings);
+    emptyRecordWarnings("sound", package.sounds, warnings);
+    emptyRecordWarnings("melody", package.melodies, warnings);
+    return warnings;
+}
+
 }  // namespace glimmora::pack

@@ -3,11 +3,16 @@
 // its package name.
 
 #include <string>
+#include <vector>
 
 #include "package/package.h"
 
 namespace glimmora::pack {
 
 std::string packageToJson(const Package& package);
+
+// What is wrong with a package that a reader accepts (one made by hand or by
+// another tool), one sentence each; empty for a sound package.
+std::vector<std::string> packageWarnings(const Package& package);
 
 }  // namespace glimmora::pack

@@ -31,7 +31,15 @@ constexpr const char* kUsage =
     "  glimmora-pack build MANIFEST -o OUT [--engine PATH]\n"
     "  glimmora-pack inspect FILE\n"
     "  glimmora-pack extract FILE (--item N | --mask N | --sound N | --melody N | --preview |\n"
-    "                              --logo | --backdrop | --exit-banner) -o PATH\n";
+    "                              --logo | --backdrop | --exit-banner) -o PATH\n"
+    "\n"
+    "A manifest names header fields and texts by their package names. Settings it\n"
+    "leaves out get the configuration dialog's defaults: Seconds = 5, DisplayOrder = 0\n"
+    "(sequential), Stretch = 0 (resize to fit screen), EffectSpeed = 4, Loop = true,\n"
+    "ExitMouseMove, ExitMouseButton, ExitKeyboard and ExitESC = true; DesktopStart,\n"
+    "ShuffleMelody, Mute, PlayOneRandom and DisableTwoMonitors = false. A manifest\n"
+    "that turns all four exit conditions off is refused unless it says\n"
+    "allow_no_exit = true. Empty item, mask, sound and melody files are refused.\n";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "glimmora-pack: %s\n", message.c_str());
@@ -101,7 +109,11 @@ bool copyFile(int from, int to) {
 int build(const std::vector<std::string>& arguments) {
     Options options;
     std::string error;
-    if (!options.parse(arguments, {"-o", "--engine"}, {}, error)) return fail(error);
+    if (!options.parse(arguments, {"-o", "--engine"}, {"--help"}, error)) return fail(error);
+    if (options.get("--help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
     if (options.positional.size() != 1 || !options.get("-o")) return usage();
     const std::string output = *options.get("-o");
     const std::string engine = options.get("--engine").value_or(defaultEngine());
@@ -144,6 +156,8 @@ int inspect(const std::vector<std::string>& arguments) {
     const ReadResult read = readPackage(arguments[0], ReadMode::Full, package);
     if (!read.ok) return fail(arguments[0] + ": " + read.error);
     std::fputs(pack::packageToJson(package).c_str(), stdout);
+    for (const std::string& warning : pack::packageWarnings(package))
+        std::fprintf(stderr, "glimmora-pack: warning: %s\n", warning.c_str());
     return 0;
 }
 

@@ -57,6 +57,27 @@ const std::array<FileKey, 5> kFileKeys = {{
     {"config_banner", &PackageContent::configBanner},
 }};
 
+// What a manifest that leaves a setting out gets: the configuration dialog's
+// design state (every exit condition on, Loop on, speed 4, 5 seconds,
+// sequential, "Resize to fit screen"). A package written with zeros there
+// would give a saver that nothing can end.
+void setDesignDefaults(PackageHeader& h) {
+    h.Seconds = 5;
+    h.DisplayOrder = 0;
+    h.Stretch = 0;
+    h.DesktopStart = 0;
+    h.EffectSpeed = 4;
+    h.Loop = 1;
+    h.ShuffleMelody = 0;
+    h.Mute = 0;
+    h.PlayOneRandom = 0;
+    h.ExitMouseMove = 1;
+    h.ExitMouseButton = 1;
+    h.ExitKeyboard = 1;
+    h.ExitESC = 1;
+    h.DisableTwoMonitors = 0;
+}
+
 std::string latin1Text(const toml::node& node, const std::string& where) {
     const auto* text = node.as_string();
     if (!text) throw ManifestError(where + ": expected a string");
@@ -142,6 +163,8 @@ Payload filePayload(const std::string& folder, const toml::node& node, const std
     struct stat info {};
     if (stat(payload.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         throw ManifestError(where + ": missing file " + payload.path);
+    // A record of size 0 would make the player read on into the next piece.
+    if (info.st_size == 0) throw ManifestError(where + ": " + payload.path + " is empty");
     return payload;
 }
 
@@ -201,10 +224,16 @@ Manifest loadManifest(const std::string& path) {
         const size_t slash = path.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
         PackageContent& content = manifest.content;
+        setDesignDefaults(content.header);
+        bool allowNoExit = false;
 
         for (const auto& [key, node] : root) {
             const std::string name(key.str());
-            if (name == "item") {
+            if (name == "allow_no_exit") {
+                const auto* flag = node.as_boolean();
+                if (!flag) throw ManifestError("allow_no_exit: expected true or false");
+                allowNoExit = flag->get();
+            } else if (name == "item") {
                 content.items = readPieces(node, kItemFields, folder, name);
                 for (size_t i = 0; i < content.items.size(); ++i)
                     content.items[i].record.Ext =
@@ -250,6 +279,11 @@ Manifest loadManifest(const std::string& path) {
             }
         }
         PackageHeader& h = content.header;
+        if (!h.ExitMouseMove && !h.ExitMouseButton && !h.ExitKeyboard && !h.ExitESC && !allowNoExit)
+            throw ManifestError(
+                "ExitMouseMove, ExitMouseButton, ExitKeyboard and ExitESC are all false: no "
+                "input would end the saver (the player still lets ESC end a full-screen run); "
+                "set allow_no_exit = true to build it anyway");
         if (!content.backdrop.isEmpty())
             h.BackdropPictureExt = fileExtension(content.backdrop.path, kExtFieldSize, "backdrop");
         if (!content.logo.isEmpty())

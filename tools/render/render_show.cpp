@@ -1,7 +1,8 @@
 // glimmora-render show: a whole show under a virtual clock. The real slideshow
 // driver, LoadImage and transition runner paint onto an off-screen picture; a
 // PNG is written at every change of the screen (or at a fixed rate with --fps),
-// named by the virtual milliseconds since the start.
+// named by the virtual milliseconds since the start. Changes within one
+// millisecond make one file: the screen as it stands at that millisecond's end.
 
 #include <QDir>
 #include <cmath>
@@ -80,12 +81,14 @@ class RecordingSurface final : public Surface {
 
   private:
     uint64_t elapsed() const { return uint32_t(clock_.tickCount() - start_); }
+    // A second write in the same millisecond replaces that millisecond's file.
     void write(uint64_t milliseconds) {
         char name[64];
         std::snprintf(name, sizeof name, "/frame-%09llu.png",
                       static_cast<unsigned long long>(milliseconds));
         if (!savePng(screen_, folder_ + name)) failed_ = true;
-        ++written_;
+        if (written_ == 0 || milliseconds != lastWritten_) ++written_;
+        lastWritten_ = milliseconds;
     }
 
     HeadlessSurface headless_;
@@ -97,7 +100,8 @@ class RecordingSurface final : public Surface {
     double nextFrame_ = 0;
     bool dirty_ = false;
     bool failed_ = false;
-    int written_ = 0;
+    int written_ = 0;  // files, one per millisecond written
+    uint64_t lastWritten_ = 0;
     std::mutex mutex_;
 };
 
