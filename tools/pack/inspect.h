@@ -1,13 +1,17 @@
 #pragma once
 // The package of a file as JSON: every header field, text and record field by
-// its package name.
+// its package name. An item may add "exif_orientation": the orientation its
+// picture still asks for (2..8), which the package format does not hold.
 
+#include <cstddef>
+#include <map>
 #include <string>
 
 #include "package/package.h"
 
 namespace glimmora::pack {
 
-std::string packageToJson(const Package& package);
+std::string packageToJson(const Package& package,
+                          const std::map<size_t, int>& itemOrientations = {});
 
 }  // namespace glimmora::pack

@@ -185,6 +185,27 @@ std::vector<PackagedPiece<Record>> readPieces(const toml::node& node,
     return pieces;
 }
 
+// Takes the keep_orientation keys out of the [[item]] tables: they steer the build
+// and are no record field.
+std::vector<bool> takeKeepOrientation(toml::table& root) {
+    std::vector<bool> keep;
+    toml::array* items = root["item"].as_array();
+    if (!items) return keep;
+    for (size_t i = 0; i < items->size(); ++i) {
+        toml::table* table = (*items)[i].as_table();
+        const toml::node* node = table ? table->get("keep_orientation") : nullptr;
+        keep.push_back(false);
+        if (!node) continue;
+        const auto* flag = node->as_boolean();
+        if (!flag)
+            throw ManifestError("item[" + std::to_string(i) +
+                                "].keep_orientation: expected true or false");
+        keep.back() = flag->get();
+        table->erase("keep_orientation");
+    }
+    return keep;
+}
+
 }  // namespace
 
 Manifest loadManifest(const std::string& path) {
@@ -201,6 +222,7 @@ Manifest loadManifest(const std::string& path) {
         const size_t slash = path.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
         PackageContent& content = manifest.content;
+        manifest.keepOrientation = takeKeepOrientation(root);
 
         for (const auto& [key, node] : root) {
             const std::string name(key.str());
