@@ -36,9 +36,10 @@ std::string numberArray(std::string_view bytes) {
     return out + "]";
 }
 
+// extra: further "key": value members after the record's fields, or empty.
 template <typename Record>
 std::string recordJson(const Record& record, const std::vector<Field<Record>>& fields,
-                       const char* indent) {
+                       const char* indent, const std::string& extra = {}) {
     std::ostringstream out;
     out << "{";
     bool first = true;
@@ -54,22 +55,28 @@ std::string recordJson(const Record& record, const std::vector<Field<Record>>& f
             out << (std::string(field.name) == "ItemEffect" ? numberArray(record.**text)
                                                             : quoted(record.**text));
     }
+    if (!extra.empty()) out << ",\n" << indent << "  " << extra;
     out << "\n" << indent << "}";
     return out.str();
 }
 
 template <typename Record>
 void recordsJson(std::ostringstream& out, const char* name, const std::vector<Record>& records,
-                 const std::vector<Field<Record>>& fields, bool last) {
+                 const std::vector<Field<Record>>& fields, bool last,
+                 const std::map<size_t, std::string>& extras = {}) {
     out << "  " << quoted(name) << ": [";
-    for (size_t i = 0; i < records.size(); ++i)
-        out << (i ? ", " : "\n    ") << recordJson(records[i], fields, "    ");
+    for (size_t i = 0; i < records.size(); ++i) {
+        const auto extra = extras.find(i);
+        out << (i ? ", " : "\n    ")
+            << recordJson(records[i], fields, "    ",
+                          extra == extras.end() ? std::string() : extra->second);
+    }
     out << (records.empty() ? "]" : "\n  ]") << (last ? "\n" : ",\n");
 }
 
 }  // namespace
 
-std::string packageToJson(const Package& package) {
+std::string packageToJson(const Package& package, const std::map<size_t, int>& itemOrientations) {
     std::ostringstream out;
     out << "{\n  \"package_start\": " << package.start << ",\n";
     out << "  \"header\": " << recordJson(package.header, kHeaderFields, "  ") << ",\n";
@@ -80,7 +87,10 @@ std::string packageToJson(const Package& package) {
             << (i == kEffectTextIndex ? numberArray(text) : quoted(text));
     }
     out << "\n  },\n";
-    recordsJson(out, "items", package.items, kItemFields, false);
+    std::map<size_t, std::string> itemExtras;
+    for (const auto& [index, orientation] : itemOrientations)
+        itemExtras[index] = "\"exif_orientation\": " + std::to_string(orientation);
+    recordsJson(out, "items", package.items, kItemFields, false, itemExtras);
     recordsJson(out, "masks", package.masks, kMaskFields, false);
     recordsJson(out, "sounds", package.sounds, kSoundFields, false);
     recordsJson(out, "melodies", package.melodies, kMelodyFields, true);

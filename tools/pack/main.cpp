@@ -19,8 +19,10 @@
 #include "package/reader.h"
 #include "package/writer.h"
 #include "tools/pack/inspect.h"
+#include "tools/pack/item_orientations.h"
 #include "tools/pack/manifest.h"
 #include "tools/pack/progress.h"
+#include "tools/pack/upright_items.h"
 
 using namespace glimmora;
 
@@ -39,7 +41,14 @@ constexpr const char* kUsage =
     "ExitMouseMove, ExitMouseButton, ExitKeyboard and ExitESC = true; DesktopStart,\n"
     "ShuffleMelody, Mute, PlayOneRandom and DisableTwoMonitors = false. A manifest\n"
     "that turns all four exit conditions off is refused unless it says\n"
-    "allow_no_exit = true. Empty item, mask, sound and melody files are refused.\n";
+    "allow_no_exit = true. Empty item, mask, sound and melody files are refused.\n"
+    "\n"
+    "build turns JPEG items upright by their EXIF orientation, losslessly, and prints\n"
+    "one line per item it turns. Where a picture's size is not a multiple of its JPEG\n"
+    "block size, the partial blocks at that edge are dropped (the line says so).\n"
+    "keep_orientation = true in an [[item]] table keeps the picture as stored.\n"
+    "inspect shows the EXIF orientation a JPEG item still carries as\n"
+    "\"exif_orientation\" when it is not 1.\n";
 
 int fail(const std::string& message) {
     std::fprintf(stderr, "glimmora-pack: %s\n", message.c_str());
@@ -118,8 +127,11 @@ int build(const std::vector<std::string>& arguments) {
     const std::string output = *options.get("-o");
     const std::string engine = options.get("--engine").value_or(defaultEngine());
 
-    const pack::Manifest manifest = pack::loadManifest(options.positional[0]);
+    pack::Manifest manifest = pack::loadManifest(options.positional[0]);
     if (!manifest.ok) return fail(manifest.error);
+    const pack::ScratchFolder scratch;
+    for (const std::string& note : pack::turnItemsUpright(manifest, scratch))
+        std::printf("%s\n", note.c_str());
 
     const int engineFd = open(engine.c_str(), O_RDONLY | O_CLOEXEC);
     if (engineFd < 0) return fail("cannot read the player " + engine + ": " + std::strerror(errno));
@@ -155,7 +167,7 @@ int inspect(const std::vector<std::string>& arguments) {
     Package package;
     const ReadResult read = readPackage(arguments[0], ReadMode::Full, package);
     if (!read.ok) return fail(arguments[0] + ": " + read.error);
-    std::fputs(pack::packageToJson(package).c_str(), stdout);
+    std::fputs(pack::packageToJson(package, pack::carriedOrientations(package)).c_str(), stdout);
     for (const std::string& warning : pack::packageWarnings(package))
         std::fprintf(stderr, "glimmora-pack: warning: %s\n", warning.c_str());
     return 0;

@@ -208,6 +208,27 @@ std::vector<PackagedPiece<Record>> readPieces(const toml::node& node,
     return pieces;
 }
 
+// Takes the keep_orientation keys out of the [[item]] tables: they steer the build
+// and are no record field.
+std::vector<bool> takeKeepOrientation(toml::table& root) {
+    std::vector<bool> keep;
+    toml::array* items = root["item"].as_array();
+    if (!items) return keep;
+    for (size_t i = 0; i < items->size(); ++i) {
+        toml::table* table = (*items)[i].as_table();
+        const toml::node* node = table ? table->get("keep_orientation") : nullptr;
+        keep.push_back(false);
+        if (!node) continue;
+        const auto* flag = node->as_boolean();
+        if (!flag)
+            throw ManifestError("item[" + std::to_string(i) +
+                                "].keep_orientation: expected true or false");
+        keep.back() = flag->get();
+        table->erase("keep_orientation");
+    }
+    return keep;
+}
+
 }  // namespace
 
 Manifest loadManifest(const std::string& path) {
@@ -226,6 +247,7 @@ Manifest loadManifest(const std::string& path) {
         PackageContent& content = manifest.content;
         setDesignDefaults(content.header);
         bool allowNoExit = false;
+        manifest.keepOrientation = takeKeepOrientation(root);
 
         for (const auto& [key, node] : root) {
             const std::string name(key.str());

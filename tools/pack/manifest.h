@@ -4,6 +4,7 @@
 // sound and melody. Paths are relative to the manifest.
 
 #include <string>
+#include <vector>
 
 #include "package/writer.h"
 
@@ -13,6 +14,9 @@ struct Manifest {
     bool ok = false;
     std::string error;  // names the key or file at fault
     PackageContent content;
+    // Per item: keep_orientation = true packages the picture as stored, without
+    // turning it upright by its EXIF orientation.
+    std::vector<bool> keepOrientation;
 };
 
 Manifest loadManifest(const std::string& path);
