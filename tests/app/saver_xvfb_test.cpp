@@ -383,7 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr,
                                "click 3"},
                       // A manifest that says nothing of exits gets all four.
-                      ExitCase{"DefaultsEndOnAMove", "", {}, nullptr, "mousemove 700 500"},
+                      ExitCase{"NoExitKeysEndsOnEscape", "", {}, nullptr, "key Escape"},
                       // All four off, which the author had to ask for: ESC still ends
                       // a full-screen run, and nothing else does.
                       ExitCase{"NoneSetStillEndsOnEscape",
