@@ -376,14 +376,18 @@ TEST(BmpDecoder, FilesOfAnotherWriter) {
         uint32_t headerSize;
         int bits;
         bool keepsAlpha;
-        int tolerance;  // the rounding of a channel narrower than 8 bits
+        int tolerance;  // the writer cuts channels narrower than 8 bits: one step
     };
     const Case cases[] = {
-        {"os2_core_24.bmp", 12, 24, false, 0},  {"win3_24.bmp", 40, 24, false, 0},
-        {"win3_palette8.bmp", 40, 8, false, 0}, {"win3_rle8.bmp", 40, 8, false, 0},
-        {"win3_alpha32.bmp", 40, 32, false, 0}, {"v5_24.bmp", 124, 24, false, 0},
-        {"v5_alpha32.bmp", 124, 32, true, 0},   {"v5_rgb565.bmp", 124, 16, false, 4},
-        {"v5_argb4444.bmp", 124, 16, true, 9},
+        {"os2_core_24.bmp", 12, 24, false, 0},
+        {"win3_24.bmp", 40, 24, false, 0},
+        {"win3_palette8.bmp", 40, 8, false, 0},
+        {"win3_rle8.bmp", 40, 8, false, 0},
+        {"win3_alpha32.bmp", 40, 32, false, 0},
+        {"v5_24.bmp", 124, 24, false, 0},
+        {"v5_alpha32.bmp", 124, 32, true, 0},
+        {"v5_rgb565.bmp", 124, 16, false, 255 / 31 + 1},
+        {"v5_argb4444.bmp", 124, 16, true, 255 / 15 + 1},
     };
     for (const Case& c : cases) {
         const auto file = fixture(c.file);

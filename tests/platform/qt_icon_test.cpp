@@ -14,13 +14,20 @@ namespace glimmora::test {
 namespace {
 
 // A picture whose pixels name their position in red and green and the image of
-// the icon in blue.
-QImage taggedImage(int size, int tag) {
-    QImage image(size, size, QImage::Format_ARGB32);
+// the icon in blue; indexed: the same colours through a palette of 64.
+QImage taggedImage(int size, int tag, bool indexed) {
+    auto colour = [tag](int x, int y) {
+        return argb(255, uint32_t(x % 8) * 30, uint32_t(y % 8) * 30, uint32_t(tag));
+    };
+    QImage image(size, size, indexed ? QImage::Format_Indexed8 : QImage::Format_ARGB32);
+    if (indexed) {
+        QList<QRgb> palette;
+        for (int i = 0; i < 64; ++i) palette.push_back(colour(i % 8, i / 8));
+        image.setColorTable(palette);
+    }
     for (int y = 0; y < size; ++y)
         for (int x = 0; x < size; ++x)
-            image.setPixel(x, y,
-                           argb(255, uint32_t(x % 8) * 30, uint32_t(y % 8) * 30, uint32_t(tag)));
+            image.setPixel(x, y, indexed ? uint32_t(x % 8 + y % 8 * 8) : colour(x, y));
     return image;
 }
 
@@ -52,7 +59,7 @@ std::vector<uint8_t> iconFile(const std::vector<IconImage>& images) {
     std::vector<uint8_t> payloads;
     const size_t payloadStart = 6 + 16 * images.size();
     for (const IconImage& image : images) {
-        const QImage picture = taggedImage(image.size, image.tag);
+        const QImage picture = taggedImage(image.size, image.tag, image.payload == Payload::png8);
         std::vector<uint8_t> payload;
         uint16_t bits = 0;
         if (image.payload == Payload::bmp32) {
@@ -61,10 +68,7 @@ std::vector<uint8_t> iconFile(const std::vector<IconImage>& images) {
             payload.assign(icon.begin() + offset, icon.begin() + offset + size);
             bits = 32;
         } else {
-            payload = saved(image.payload == Payload::png8
-                                ? picture.convertToFormat(QImage::Format_Indexed8)
-                                : picture,
-                            "png");
+            payload = saved(picture, "png");
         }
         const uint8_t side = uint8_t(image.size == 256 ? 0 : image.size);
         const uint32_t size = uint32_t(payload.size());
