@@ -52,13 +52,22 @@ void decodeRow(const uint8_t* bytes, const BmpLayout& layout, Pixel* pixels) {
     }
 }
 
-void decodeUncompressed(std::span<const uint8_t> data, const BmpLayout& layout, Bitmap32& out) {
-    // Rows are padded to whole 32-bit words; the last row needs no padding.
-    const uint64_t rowBits = uint64_t(layout.width) * uint64_t(layout.bitsPerPixel);
-    const uint64_t stride = (rowBits + 31) / 32 * 4;
-    const uint64_t rowBytes = (rowBits + 7) / 8;
-    if (layout.pixelOffset + stride * uint64_t(layout.height - 1) + rowBytes > data.size())
+// Rows are padded to whole 32-bit words; the last row needs no padding.
+uint64_t strideOf(const BmpLayout& layout) {
+    return (uint64_t(layout.width) * uint64_t(layout.bitsPerPixel) + 31) / 32 * 4;
+}
+
+// Checked before the bitmap is allocated: a header of a few bytes may claim a
+// picture of a gigabyte.
+void checkRowsFit(std::span<const uint8_t> data, const BmpLayout& layout) {
+    const uint64_t rowBytes = (uint64_t(layout.width) * uint64_t(layout.bitsPerPixel) + 7) / 8;
+    if (layout.pixelOffset + strideOf(layout) * uint64_t(layout.height - 1) + rowBytes >
+        data.size())
         throw DecodeError("BMP: rows past the end of the file");
+}
+
+void decodeUncompressed(std::span<const uint8_t> data, const BmpLayout& layout, Bitmap32& out) {
+    const uint64_t stride = strideOf(layout);
     for (int y = 0; y < layout.height; ++y) {
         const uint8_t* bytes = data.data() + layout.pixelOffset + stride * uint64_t(y);
         decodeRow(bytes, layout, out.row(layout.topDown ? y : layout.height - 1 - y));
@@ -88,8 +97,11 @@ bool settleAlpha(Bitmap32& bitmap) {
 void BmpDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
                         DecodedPicture& out) const {
     const BmpLayout layout = readBmpLayout(data);
+    const bool runs =
+        layout.compression == BmpCompression::rle8 || layout.compression == BmpCompression::rle4;
+    if (!runs) checkRowsFit(data, layout);
     out.bitmap.setSize(layout.width, layout.height);
-    if (layout.compression == BmpCompression::rle8 || layout.compression == BmpCompression::rle4)
+    if (runs)
         expandBmpRuns(data.subspan(layout.pixelOffset), layout, out.bitmap);
     else
         decodeUncompressed(data, layout, out.bitmap);

@@ -77,8 +77,10 @@ bool keepsAlpha(uint32_t headerSize, const Format& f) {
 
 // What the decoder must return at (x, y) for a picture written in format f.
 Pixel expectedPixel(uint32_t headerSize, const Format& f, int x, int y) {
-    const int colours = f.paletteColours ? f.paletteColours : 1 << f.bits;
-    if (f.bits <= 8) return paletteColour(int(coordinateIndex(x, y, colours)));
+    if (f.bits <= 8) {
+        const int colours = f.paletteColours ? f.paletteColours : 1 << f.bits;
+        return paletteColour(int(coordinateIndex(x, y, colours)));
+    }
     const Pixel p = coordinatePixel(x, y);
     const bool kept = keepsAlpha(headerSize, f);
     if (f.bits == 24 || (f.bits == 32 && f.compression == Compression::none))
