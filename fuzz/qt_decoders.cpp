@@ -1,6 +1,6 @@
-// Fuzzes the picture decoders the platform registers (BMP, DIB, RLE, PNG, ICO,
-// TIFF): any input must decode or fail with DecodeError, never crash. The first
-// byte chooses the extension.
+// Fuzzes the picture decoders the platform registers (PNG, ICO, TIFF): any input
+// must decode or fail with DecodeError, never crash. The first byte chooses the
+// extension.
 
 #include <cstddef>
 #include <cstdint>
@@ -15,7 +15,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         registerQtPictureDecoders(r);
         return r;
     }();
-    static constexpr const char* kExtensions[] = {"bmp", "dib", "rle", "png", "ico", "tif", "fax"};
+    static constexpr const char* kExtensions[] = {"png", "ico", "tif", "fax"};
     if (size < 1) return 0;
     const char* extension = kExtensions[data[0] % std::size(kExtensions)];
     DecodedPicture picture;

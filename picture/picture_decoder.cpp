@@ -6,6 +6,7 @@
 #include <iterator>
 #include <vector>
 
+#include "picture/bmp_decoder.h"
 #include "picture/gif_decoder.h"
 #include "picture/jpeg_decoder.h"
 
@@ -82,6 +83,10 @@ void registerEngineDecoders(PictureDecoderRegistry& registry) {
     const auto jpeg = std::make_shared<JpegDecoder>();
     for (const char* extension : {"jpg", "jpeg", "jpe", "jfif"}) registry.add(extension, jpeg);
     registry.add("gif", std::make_shared<GifDecoder>());
+    // ".dib" files carry the same file header as ".bmp" ones; ".rle" files hold
+    // run-length compressed BMPs.
+    const auto bmp = std::make_shared<BmpDecoder>();
+    for (const char* extension : {"bmp", "dib", "rle"}) registry.add(extension, bmp);
 }
 
 DecodeHint DecodeHintForMode(int mode, int screenWidth, int screenHeight) {

@@ -1,7 +1,7 @@
 #pragma once
 // Picture decoders: one per file format, chosen by the file's extension. The
-// engine registers its own (JPEG through libjpeg, GIF through giflib); the
-// platform registers the formats it decodes (BMP, PNG, TIFF, ICO, ...) at start.
+// engine registers its own (JPEG through libjpeg, GIF through giflib, BMP); the
+// platform registers the formats it decodes (PNG, TIFF, ICO) at start.
 // Every failure, whatever the format, is a DecodeError: an extension without a
 // decoder, a damaged or truncated file, a zero-sized picture, lack of memory.
 
@@ -85,7 +85,8 @@ class PictureDecoderRegistry {
     std::map<std::string, std::shared_ptr<const PictureDecoder>, std::less<>> decoders_;
 };
 
-// Registers the engine's own decoders: "jpg", "jpeg", "jpe", "jfif" and "gif".
+// Registers the engine's own decoders: "jpg", "jpeg", "jpe", "jfif", "gif", and
+// "bmp", "dib", "rle".
 void registerEngineDecoders(PictureDecoderRegistry& registry);
 
 // The hint for a sizing mode (0..5 and the values outside) on a screen of

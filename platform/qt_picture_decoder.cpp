@@ -6,9 +6,11 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "picture/decode_limits.h"
 #include "picture/png_check.h"
+#include "platform/ico_directory.h"
 #include "platform/qt_bitmap.h"
 
 namespace glimmora {
@@ -26,7 +28,13 @@ void QtPictureDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(int(kMaxDecodedPixels * 4 >> 20));
-    // Top-down BMPs report a negative height.
+    // An icon holds the same picture at several sizes and depths: the largest,
+    // deepest one looks best on the screen.
+    if (format_ == "ico") {
+        const int index = bestIcoImage(data);
+        if (index > 0 && !reader.jumpToImage(index))
+            throw DecodeError("ico: cannot read image " + std::to_string(index));
+    }
     const QSize size = reader.size();
     if (!plausiblePictureSize(std::abs(int64_t(size.width())), std::abs(int64_t(size.height())),
                               data.size()))
@@ -50,11 +58,8 @@ void registerQtPictureDecoders(PictureDecoderRegistry& registry) {
         const char* extension;
         const char* format;
     };
-    // The BMP reader accepts the RLE-compressed BMPs that ".rle" files hold; ".dib"
-    // files on disk carry the same file header as ".bmp" ones.
     static constexpr Format kFormats[] = {
-        {"bmp", "bmp"}, {"dib", "bmp"},  {"rle", "bmp"},   {"png", "png"},
-        {"ico", "ico"}, {"tif", "tiff"}, {"tiff", "tiff"}, {"fax", "tiff"},
+        {"png", "png"}, {"ico", "ico"}, {"tif", "tiff"}, {"tiff", "tiff"}, {"fax", "tiff"},
     };
     for (const Format& f : kFormats)
         registry.add(f.extension, std::make_shared<QtPictureDecoder>(QByteArray(f.format)));

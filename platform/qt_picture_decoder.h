@@ -1,7 +1,7 @@
 #pragma once
-// The picture formats Qt's image readers decode for the player: BMP (with its
-// RLE-compressed variants: "bmp", "dib", "rle"), PNG, ICO and TIFF ("tif",
-// "tiff", "fax"). Windows metafiles ("wmf", "emf") have no decoder: no library of
+// The picture formats Qt's image readers decode for the player: PNG, ICO (the
+// largest, deepest image of the icon) and TIFF ("tif", "tiff", "fax"); the engine
+// decodes BMP itself. Windows metafiles ("wmf", "emf") have no decoder: no library of
 // the platform renders them faithfully, so they fail like any unknown extension.
 
 #include <QByteArray>
@@ -12,7 +12,7 @@ namespace glimmora {
 
 class QtPictureDecoder final : public PictureDecoder {
   public:
-    // format: the Qt image format name ("bmp", "png", "ico", "tiff").
+    // format: the Qt image format name ("png", "ico", "tiff").
     explicit QtPictureDecoder(QByteArray format) : format_(std::move(format)) {}
 
     // Decodes at the natural size whatever the hint: these formats cannot decode

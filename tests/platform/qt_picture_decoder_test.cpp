@@ -5,8 +5,6 @@
 #include <QBuffer>
 #include <QImage>
 
-#include <cstring>
-
 namespace glimmora::test {
 namespace {
 
@@ -41,7 +39,6 @@ TEST(QtPictureDecoder, LosslessFormatsKeepEveryPixel) {
         bool reportedOpaque;  // the file's format has no alpha channel
     };
     const Case cases[] = {
-        {".BMP", "bmp", false, true},    {".dib", "bmp", false, true},
         {".png", "png", true, false},    {".tif", "tiff", true, false},
         {".TIFF", "tiff", false, false}, {".fax", "tiff", false, false},
         {".ico", "ico", true, false},
@@ -70,43 +67,6 @@ TEST(QtPictureDecoder, LosslessFormatsKeepEveryPixel) {
     }
 }
 
-// A 3 x 2 BMP with 8-bit run-length compression, as ".rle" files hold.
-std::vector<uint8_t> rle8Bitmap() {
-    const uint8_t palette[] = {0, 0, 0, 0, 0, 0, 255, 0, 255, 0, 0, 0};  // black, red, blue
-    // Rows bottom-up: bottom row 2 x red + 1 x blue, top row 3 x blue, end of picture.
-    const uint8_t runs[] = {2, 1, 1, 2, 0, 0, 3, 2, 0, 0, 0, 1};
-    std::vector<uint8_t> file(14 + 40);
-    auto put32 = [&](size_t at, uint32_t v) { std::memcpy(&file[at], &v, 4); };
-    auto put16 = [&](size_t at, uint16_t v) { std::memcpy(&file[at], &v, 2); };
-    file[0] = 'B', file[1] = 'M';
-    put32(10, 14 + 40 + sizeof palette);
-    put32(14, 40);
-    put32(18, 3);
-    put32(22, 2);
-    put16(26, 1);
-    put16(28, 8);
-    put32(30, 1);  // run-length encoded, 8 bits
-    put32(34, sizeof runs);
-    put32(46, 3);
-    file.insert(file.end(), std::begin(palette), std::end(palette));
-    file.insert(file.end(), std::begin(runs), std::end(runs));
-    put32(2, uint32_t(file.size()));
-    return file;
-}
-
-TEST(QtPictureDecoder, RunLengthCompressedBitmap) {
-    DecodedPicture picture;
-    qtRegistry().decode(".RLE", rle8Bitmap(), {}, picture);
-    ASSERT_EQ(picture.bitmap.width(), 3);
-    ASSERT_EQ(picture.bitmap.height(), 2);
-    const Pixel red = argb(255, 255, 0, 0), blue = argb(255, 0, 0, 255);
-    EXPECT_EQ(picture.bitmap.pixel(0, 0), blue);
-    EXPECT_EQ(picture.bitmap.pixel(2, 0), blue);
-    EXPECT_EQ(picture.bitmap.pixel(0, 1), red);
-    EXPECT_EQ(picture.bitmap.pixel(1, 1), red);
-    EXPECT_EQ(picture.bitmap.pixel(2, 1), blue);
-}
-
 // The PNG with a text chunk before its end chunk that claims 2 GiB of data.
 std::vector<uint8_t> withHugeChunk(std::vector<uint8_t> png) {
     const uint8_t chunk[] = {0x7F, 0xFF, 0xFF, 0xFF, 't', 'E', 'X', 't', 'a', 0, 'b'};
@@ -127,8 +87,8 @@ TEST(QtPictureDecoder, DamagedFilesAndMetafilesAreDecodeErrors) {
         {".png", {}},
         {".png", {png.begin(), png.begin() + 30}},
         {".png", withHugeChunk(png)},
-        {".bmp", {bmp.begin(), bmp.begin() + 20}},
-        {".bmp", png},  // the extension decides the decoder
+        {".png", bmp},  // the extension decides the decoder
+        {".bmp", bmp},  // the engine decodes BMPs
         {".tif", {tiff.begin(), tiff.begin() + 12}},
         {".ico", {1, 2, 3}},
         {".wmf", bmp},
