@@ -9,8 +9,8 @@
 #include <string>
 
 #include "picture/decode_limits.h"
+#include "picture/ico_directory.h"
 #include "picture/png_check.h"
-#include "platform/ico_directory.h"
 #include "platform/qt_bitmap.h"
 
 namespace glimmora {

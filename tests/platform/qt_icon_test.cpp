@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ico_directory.h"
+#include "picture/ico_directory.h"
 #include "platform/qt_picture_decoder.h"
 
 namespace glimmora::test {

@@ -1,4 +1,4 @@
-#include "platform/ico_directory.h"
+#include "picture/ico_directory.h"
 
 #include <cstring>
 
