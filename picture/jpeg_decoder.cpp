@@ -5,6 +5,7 @@
 #include <jerror.h>
 
 #include <algorithm>
+#include <cctype>
 #include <csetjmp>
 #include <cstdio>
 
@@ -61,6 +62,17 @@ void cmykRowToPixels(uint8_t* row, int width, bool inverted) {
 }
 
 }  // namespace
+
+bool isJpegExtension(std::string_view extension) {
+    if (extension.empty() || extension.front() != '.') return false;
+    extension.remove_prefix(1);
+    for (const std::string_view jpeg : kJpegExtensions)
+        if (std::equal(
+                extension.begin(), extension.end(), jpeg.begin(), jpeg.end(),
+                [](char a, char b) { return std::tolower(static_cast<unsigned char>(a)) == b; }))
+            return true;
+    return false;
+}
 
 int JpegDecoder::scaleDenominator(int width, int height, const DecodeHint& hint) {
     if (hint.isNone() || width <= 0 || height <= 0) return 1;

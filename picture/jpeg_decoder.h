@@ -4,9 +4,18 @@
 // domain (several times faster than decoding all of it and shrinking), never
 // below the size it will be drawn at.
 
+#include <array>
+#include <string_view>
+
 #include "picture/picture_decoder.h"
 
 namespace glimmora {
+
+// The extensions decoded as JPEG, without their dot.
+inline constexpr std::array<std::string_view, 4> kJpegExtensions = {"jpg", "jpeg", "jpe", "jfif"};
+
+// True for a package extension (".jpg", in any letter case) that names a JPEG.
+bool isJpegExtension(std::string_view extension);
 
 class JpegDecoder final : public PictureDecoder {
   public:

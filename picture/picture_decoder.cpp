@@ -81,7 +81,7 @@ void PictureDecoderRegistry::decodeFile(const std::string& path, const DecodeHin
 
 void registerEngineDecoders(PictureDecoderRegistry& registry) {
     const auto jpeg = std::make_shared<JpegDecoder>();
-    for (const char* extension : {"jpg", "jpeg", "jpe", "jfif"}) registry.add(extension, jpeg);
+    for (const std::string_view extension : kJpegExtensions) registry.add(extension, jpeg);
     registry.add("gif", std::make_shared<GifDecoder>());
     // ".dib" files carry the same file header as ".bmp" ones; ".rle" files hold
     // run-length compressed BMPs.

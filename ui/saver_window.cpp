@@ -83,7 +83,7 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
         sessionConfigFor(data_),
         SessionShow{show_->driver(), show_->runner().state(), runFlags_, clock_},
         static_cast<WindowHost&>(*this), verifier_, hideTimer_.get(),
-        Rect{screen.left(), screen.top(), screen.right() + 1, screen.bottom() + 1});
+        rectOfSize(screen.left(), screen.top(), screen.width(), screen.height()));
     show_->setObserver(&session_->showObserver());
     if (PresentationControls* controls = session_->controls()) {
         strip_->setActionHandler([controls](PresentationAction action) {

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "picture/jpeg_decoder.h"
 #include "tests/support/run_command.h"
 #include "tests/tools/jpeg_fixtures.h"
 #include "tools/pack/exif_orientation.h"
@@ -167,9 +168,9 @@ TEST(JpegUpright, DamagedPicturesAreLeftAsStored) {
 
 TEST(JpegUpright, JpegExtensionsInAnyCase) {
     for (const char* jpeg : {".jpg", ".JPG", ".jpeg", ".Jpe", ".JFIF"})
-        EXPECT_TRUE(pack::isJpegExtension(jpeg)) << jpeg;
+        EXPECT_TRUE(isJpegExtension(jpeg)) << jpeg;
     for (const char* other : {".png", ".jp", ".jpgx", "jpg", ""})
-        EXPECT_FALSE(pack::isJpegExtension(other)) << other;
+        EXPECT_FALSE(isJpegExtension(other)) << other;
 }
 
 }  // namespace

@@ -1,12 +1,11 @@
 #include "tools/pack/item_orientations.h"
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "package/extract.h"
+#include "picture/jpeg_decoder.h"
 #include "tools/pack/exif_orientation.h"
-#include "tools/pack/jpeg_upright.h"
+#include "tools/pack/file_bytes.h"
 #include "tools/pack/scratch_folder.h"
 
 namespace glimmora::pack {
@@ -18,9 +17,10 @@ std::map<size_t, int> carriedOrientations(const Package& package) {
     const std::string target = folder.file("item");
     for (size_t i = 0; i < package.items.size(); ++i) {
         if (!isJpegExtension(package.items[i].Ext)) continue;
-        if (!Extract(itemRequest(package, package.items[i], target))) continue;
-        std::ifstream in(target, std::ios::binary);
-        const std::vector<uint8_t> bytes(std::istreambuf_iterator<char>(in), {});
+        std::vector<uint8_t> bytes;
+        if (!Extract(itemRequest(package, package.items[i], target)) ||
+            !readFileBytes(target, bytes))
+            continue;
         const int orientation = exifOrientation(bytes);
         if (orientation != kUprightOrientation) orientations[i] = orientation;
     }

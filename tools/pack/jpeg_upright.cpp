@@ -2,9 +2,7 @@
 
 #include <turbojpeg.h>
 
-#include <algorithm>
 #include <array>
-#include <cctype>
 #include <memory>
 
 #include "tools/pack/exif_orientation.h"
@@ -110,15 +108,6 @@ UprightJpeg turnUpright(std::span<const uint8_t> jpeg) {
 std::string_view orientationTurn(int orientation) {
     return orientation >= 1 && orientation <= 8 ? kTurns[size_t(orientation)].words
                                                 : kTurns[1].words;
-}
-
-bool isJpegExtension(std::string_view extension) {
-    std::string lower(extension);
-    std::transform(lower.begin(), lower.end(), lower.begin(),
-                   [](unsigned char c) { return char(std::tolower(c)); });
-    for (std::string_view jpeg : {".jpg", ".jpeg", ".jpe", ".jfif"})
-        if (lower == jpeg) return true;
-    return false;
 }
 
 }  // namespace glimmora::pack

@@ -38,7 +38,4 @@ UprightJpeg turnUpright(std::span<const uint8_t> jpeg);
 // How a picture with this orientation is turned upright, in words.
 std::string_view orientationTurn(int orientation);
 
-// The extensions the player decodes as JPEG, in any letter case (".jpg" ...).
-bool isJpegExtension(std::string_view extension);
-
 }  // namespace glimmora::pack

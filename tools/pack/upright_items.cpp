@@ -1,29 +1,10 @@
 #include "tools/pack/upright_items.h"
 
-#include <fstream>
-#include <iterator>
-
+#include "picture/jpeg_decoder.h"
+#include "tools/pack/file_bytes.h"
 #include "tools/pack/jpeg_upright.h"
 
 namespace glimmora::pack {
-
-namespace {
-
-bool readFile(const std::string& path, std::vector<uint8_t>& bytes) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return false;
-    bytes.assign(std::istreambuf_iterator<char>(in), {});
-    return !in.bad();
-}
-
-bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-    out.close();
-    return bool(out);
-}
-
-}  // namespace
 
 std::vector<std::string> turnItemsUpright(Manifest& manifest, const ScratchFolder& scratch) {
     std::vector<std::string> notes;
@@ -33,7 +14,7 @@ std::vector<std::string> turnItemsUpright(Manifest& manifest, const ScratchFolde
         const bool kept = i < manifest.keepOrientation.size() && manifest.keepOrientation[i];
         if (kept || data.path.empty() || !isJpegExtension(items[i].record.Ext)) continue;
         std::vector<uint8_t> bytes;
-        if (!readFile(data.path, bytes)) continue;
+        if (!readFileBytes(data.path, bytes)) continue;
         UprightJpeg upright = turnUpright(bytes);
         const std::string item = "item " + std::to_string(i) + " (" + data.path + "): ";
         const std::string orientation =
@@ -60,7 +41,7 @@ std::vector<std::string> turnItemsUpright(Manifest& manifest, const ScratchFolde
         }
         // Written out, the turned pictures of a large show do not all wait in memory.
         const std::string copy = scratch.file("item" + std::to_string(i) + items[i].record.Ext);
-        if (scratch.ok() && writeFile(copy, upright.bytes)) {
+        if (scratch.ok() && writeFileBytes(copy, upright.bytes)) {
             data.path = copy;
         } else {
             data.path.clear();
