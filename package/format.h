@@ -103,6 +103,7 @@ struct PackageTexts {
     std::string& SaverName() { return text[0]; }
     const std::string& SaverName() const { return text[0]; }
     const std::string& AboutText() const { return text[1]; }
+    std::string& WebsiteLink() { return text[2]; }
     const std::string& WebsiteLink() const { return text[2]; }
     const std::string& ExitLink() const { return text[11]; }
     const std::string& ConfigBannerLink() const { return text[12]; }

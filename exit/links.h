@@ -1,0 +1,41 @@
+#pragma once
+// The web links of the configuration windows: the package's website (the
+// panel's Website button and the About window's link), the panel's web banner
+// and the credit link to the project's home page.
+
+#include <string>
+#include <string_view>
+
+#include "exit/link_opener.h"
+#include "package/format.h"
+
+namespace glimmora {
+
+// The project's home page, where the credit link leads.
+inline constexpr std::string_view kProjectHomePage = "https://glimmora.org/";
+
+// The website address as the Website button opens it: "http://" put in front
+// unless the address already starts with "http://" or "https://" in any
+// letter case. An empty address stays empty.
+std::string websiteAddress(std::string_view WebsiteLink);
+
+// The credit link's address: the project's home page with the query
+// "refid=scr", so the home page can tell visits that come from a saver.
+std::string creditAddress();
+
+// True for the addresses a package's link may open: http and https addresses
+// with a host and without control characters. Documents, programs and other
+// schemes are refused, so a package cannot make the desktop run a file.
+bool isWebAddress(std::string_view address);
+
+// The Website button: completes the package's WebsiteLink in place, so the
+// About window shows and opens the completed address from then on, and opens it.
+void openWebsite(PackageTexts& texts, LinkOpener& opener);
+
+// A click on the panel's web banner opens ConfigBannerLink when there is one.
+void openConfigBannerLink(std::string_view ConfigBannerLink, LinkOpener& opener);
+
+// The credit link "This screen saver was created with Glimmora".
+void openCreditLink(LinkOpener& opener);
+
+}  // namespace glimmora

@@ -1,0 +1,73 @@
+// The configuration windows' web links, opened through a recording opener.
+
+#include "exit/links.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/recording_link_opener.h"
+
+namespace glimmora::test {
+namespace {
+
+TEST(Links, WebsiteAddressPutsHttpInFrontOnlyWhenMissing) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"www.example.org", "http://www.example.org"},
+        {"example.org/page?x=1", "http://example.org/page?x=1"},
+        {"http://example.org", "http://example.org"},
+        {"HTTP://EXAMPLE.ORG", "HTTP://EXAMPLE.ORG"},  // compared without case
+        {"Http://example.org", "Http://example.org"},
+        {"https://example.org", "https://example.org"},  // not "http://https://..."
+        {"HTTPS://example.org", "HTTPS://example.org"},
+        {"http:/example.org", "http://http:/example.org"},
+        {"", ""},
+    };
+    for (const auto& [link, expected] : cases) EXPECT_EQ(websiteAddress(link), expected) << link;
+}
+
+TEST(Links, OnlyWebAddressesMayBeOpened) {
+    const std::pair<const char*, bool> cases[] = {
+        {"http://example.org", true},
+        {"https://example.org/a b?q=1#top", true},
+        {"HTTPS://Example.org", true},
+        {"http://", false},
+        {"http:///etc/passwd", false},
+        {"file:///usr/bin/xterm", false},
+        {"/usr/bin/xterm", false},
+        {"~/evil.desktop", false},
+        {"javascript:alert(1)", false},
+        {"mailto:someone@example.org", false},
+        {"example.org", false},
+        {"http://example.org/\nfile:///x", false},
+        {"http://example.org/\x7f", false},
+        {"", false},
+    };
+    for (const auto& [address, web] : cases) EXPECT_EQ(isWebAddress(address), web) << address;
+    EXPECT_TRUE(isWebAddress(creditAddress()));
+}
+
+TEST(Links, WebsiteButtonCompletesTheLinkForTheRestOfTheRun) {
+    RecordingLinkOpener opener;
+    PackageTexts texts;
+    openWebsite(texts, opener);  // no website: nothing opens
+    EXPECT_TRUE(opener.opened.empty());
+
+    texts.WebsiteLink() = "www.example.org";
+    openWebsite(texts, opener);
+    openWebsite(texts, opener);
+    EXPECT_EQ(texts.WebsiteLink(), "http://www.example.org");
+    EXPECT_EQ(opener.opened,
+              (std::vector<std::string>{"http://www.example.org", "http://www.example.org"}));
+}
+
+TEST(Links, CreditAndBannerLinks) {
+    RecordingLinkOpener opener;
+    openConfigBannerLink("", opener);
+    openConfigBannerLink("https://example.org/banner", opener);
+    openCreditLink(opener);
+    ASSERT_EQ(opener.opened.size(), 2u);
+    EXPECT_EQ(opener.opened[0], "https://example.org/banner");
+    EXPECT_EQ(opener.opened[1], std::string(kProjectHomePage) + "?refid=scr");
+}
+
+}  // namespace
+}  // namespace glimmora::test
