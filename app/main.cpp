@@ -20,6 +20,7 @@
 #include "settings/file_settings_store.h"
 #include "settings/saver_data.h"
 #include "ui/preview_window.h"
+#include "ui/program_icon.h"
 #include "ui/saver_window.h"
 
 using namespace glimmora;
@@ -80,6 +81,7 @@ int main(int argc, char** argv) {
     chooseOffscreenWithoutDisplay();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Screen Saver"));
+    applyProgramIcon(application);
     const std::string packageFile =
         request.packageFile == std::string(argv[0]) ? ownExecutable(argv[0]) : request.packageFile;
 

@@ -4,7 +4,7 @@
 set -euo pipefail
 packages=(
   build-essential cmake pkg-config clang-format
-  qt6-base-dev qt6-image-formats-plugins libgl-dev
+  qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
   zlib1g-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libpixman-1-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs
   xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core libx11-dev libxfixes-dev

@@ -1,12 +1,12 @@
 #include "ui/exit_banner_window.h"
 
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
 #include <QScreen>
-#include <QUrl>
+
+#include "platform/qt_link_opener.h"
 
 namespace glimmora {
 
@@ -79,8 +79,7 @@ void ExitBannerWindow::mousePressEvent(QMouseEvent* event) {
 }
 
 void ExitBannerWindow::imgBannerClick() {
-    if (!link_.empty())
-        QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromLatin1(link_.c_str())));
+    if (!link_.empty()) QtLinkOpener().openAddress(link_);
     close();
 }
 

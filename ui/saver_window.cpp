@@ -4,11 +4,9 @@
 
 #include <QCloseEvent>
 #include <QCursor>
-#include <QDesktopServices>
 #include <QGuiApplication>
 #include <QProcess>
 #include <QScreen>
-#include <QUrl>
 #include <QWindow>
 #include <cstdio>
 
@@ -16,6 +14,7 @@
 #include "package/temp_folder.h"
 #include "platform/qt_bitmap.h"
 #include "platform/qt_input_event.h"
+#include "platform/qt_link_opener.h"
 #include "platform/qt_picture_decoder.h"
 #include "ui/exit_banner_window.h"
 #include "ui/presentation_strip.h"
@@ -199,7 +198,7 @@ void SaverWindow::deleteTempFile(const std::string& name) {
 }
 
 void SaverWindow::openAddress(const std::string& address) {
-    QDesktopServices::openUrl(QUrl::fromUserInput(QString::fromLatin1(address.c_str())));
+    QtLinkOpener().openAddress(address);
 }
 
 void SaverWindow::showExitBanner() {

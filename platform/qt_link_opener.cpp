@@ -1,0 +1,19 @@
+#include "platform/qt_link_opener.h"
+
+#include <QDesktopServices>
+#include <QString>
+#include <QUrl>
+
+#include "exit/links.h"
+
+namespace glimmora {
+
+void QtLinkOpener::openAddress(const std::string& address) {
+    if (!isWebAddress(address)) return;
+    const QUrl url(QString::fromLatin1(address.data(), qsizetype(address.size())),
+                   QUrl::TolerantMode);
+    if (!url.isValid() || url.host().isEmpty()) return;
+    QDesktopServices::openUrl(url);
+}
+
+}  // namespace glimmora
