@@ -35,6 +35,14 @@ QFont titleFont(QFont font) {
     return font;
 }
 
+// The box of the author's text keeps its designed size however long the text
+// is: a longer text scrolls. It grows only with the window.
+class TextBox : public QScrollArea {
+  public:
+    using QScrollArea::QScrollArea;
+    QSize sizeHint() const override { return minimumSize(); }
+};
+
 }  // namespace
 
 AboutWindow::AboutWindow(const PackageTexts& texts, const CaptionTable& captions,
@@ -58,16 +66,22 @@ AboutWindow::AboutWindow(const PackageTexts& texts, const CaptionTable& captions
     Text_->setWordWrap(true);
     Text_->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Text_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    auto* scrollBox = new QScrollArea(this);
+    auto* scrollBox = new TextBox(this);
     scrollBox->setObjectName(QStringLiteral("ScrollBox1"));
     scrollBox->setFrameShape(QFrame::NoFrame);
     scrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scrollBox->setWidgetResizable(true);
     scrollBox->setMinimumSize(kTextWidth, kTextHeight);
-    scrollBox->setWidget(Text_);
+    // The box follows a wrapped text's height through a layout around it.
+    auto* page = new QWidget;
+    auto* pageLayout = new QVBoxLayout(page);
+    pageLayout->setContentsMargins(0, 0, 0, 0);
+    pageLayout->addWidget(Text_);
+    pageLayout->addStretch(1);
+    scrollBox->setWidget(page);
     // The text lies on the window's own background, as if there were no box.
     scrollBox->viewport()->setAutoFillBackground(false);
-    Text_->setAutoFillBackground(false);
+    page->setAutoFillBackground(false);
 
     Link_ = new LinkLabel(this);
     Link_->setObjectName(QStringLiteral("Link"));

@@ -71,7 +71,7 @@ class PlaylistEditorWindow : public QDialog {
 
     SettingsStore& store_;
     std::string saverName_;
-    const CaptionTable& captions_;
+    const CaptionTable captions_;
     CustomPlaylistEditor playlist_;
     PreviewPlayer player_;
     FileChooser chooseFiles_;
