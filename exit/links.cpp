@@ -25,6 +25,22 @@ size_t webSchemeLength(std::string_view address) {
     return 0;
 }
 
+// True when the link starts with a scheme other than http and https, such as
+// "file:", "mailto:" or "javascript:". A colon followed by a digit is a port
+// ("example.org:8080"), not a scheme.
+bool hasOtherScheme(std::string_view link) {
+    if (webSchemeLength(link) > 0) return false;
+    const size_t colon = link.find(':');
+    if (colon == std::string_view::npos || colon == 0) return false;
+    if (!std::isalpha(static_cast<unsigned char>(link[0]))) return false;
+    const bool schemeCharacters = std::all_of(link.begin(), link.begin() + colon, [](char c) {
+        return std::isalnum(static_cast<unsigned char>(c)) || c == '+' || c == '-' || c == '.';
+    });
+    const bool port =
+        colon + 1 < link.size() && std::isdigit(static_cast<unsigned char>(link[colon + 1]));
+    return schemeCharacters && !port;
+}
+
 }  // namespace
 
 std::string websiteAddress(std::string_view WebsiteLink) {
@@ -45,6 +61,13 @@ bool isWebAddress(std::string_view address) {
         const auto byte = static_cast<unsigned char>(c);
         return byte < 0x20 || byte == 0x7f;
     });
+}
+
+std::optional<std::string> webAddressToOpen(std::string_view link) {
+    if (hasOtherScheme(link)) return std::nullopt;
+    std::string address = websiteAddress(link);
+    if (!isWebAddress(address)) return std::nullopt;
+    return address;
 }
 
 void openWebsite(PackageTexts& texts, LinkOpener& opener) {

@@ -3,6 +3,7 @@
 // panel's Website button and the About window's link), the panel's web banner
 // and the credit link to the project's home page.
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,12 @@ std::string creditAddress();
 // with a host and without control characters. Documents, programs and other
 // schemes are refused, so a package cannot make the desktop run a file.
 bool isWebAddress(std::string_view address);
+
+// What the desktop is asked to open for a link of the package: the link as a
+// web address (websiteAddress), or nothing when that is not a web address. A
+// link without a scheme, such as "www.example.org", opens as the desktop's
+// shell would open it, in the browser.
+std::optional<std::string> webAddressToOpen(std::string_view link);
 
 // The Website button: completes the package's WebsiteLink in place, so the
 // About window shows and opens the completed address from then on, and opens it.

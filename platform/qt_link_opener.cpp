@@ -9,9 +9,9 @@
 namespace glimmora {
 
 void QtLinkOpener::openAddress(const std::string& address) {
-    if (!isWebAddress(address)) return;
-    const QUrl url(QString::fromLatin1(address.data(), qsizetype(address.size())),
-                   QUrl::TolerantMode);
+    const std::optional<std::string> web = webAddressToOpen(address);
+    if (!web) return;
+    const QUrl url(QString::fromLatin1(web->data(), qsizetype(web->size())), QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty()) return;
     QDesktopServices::openUrl(url);
 }

@@ -1,8 +1,9 @@
 #pragma once
-// Opens web addresses with the desktop's default handler (QDesktopServices,
-// which asks xdg-open). Only http and https addresses are opened
-// (isWebAddress): a package's link text never reaches the desktop as a file
-// or program to run. Package texts are single-byte (Latin-1) text.
+// Opens the package's links with the desktop's default handler
+// (QDesktopServices, which asks xdg-open), as web addresses only
+// (webAddressToOpen): a link without a scheme gets "http://", and a link that
+// would name a file or a program is refused, so a package's text never makes
+// the desktop run anything. Package texts are single-byte (Latin-1) text.
 
 #include "exit/link_opener.h"
 

@@ -5,10 +5,11 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QVBoxLayout>
 
+#include "ui/centre_on_screen.h"
 #include "ui/link_label.h"
 #include "ui/package_text.h"
 #include "ui/program_icon.h"
@@ -122,12 +123,7 @@ AboutWindow::AboutWindow(const PackageTexts& texts, const CaptionTable& captions
 void AboutWindow::showEvent(QShowEvent* event) {
     FormShow();
     QDialog::showEvent(event);
-    // Centred on the screen the window opens on.
-    if (const QScreen* shown = screen()) {
-        QRect frame = frameGeometry();
-        frame.moveCenter(shown->availableGeometry().center());
-        move(frame.topLeft());
-    }
+    if (!event->spontaneous()) centreOnScreen(*this);
 }
 
 void AboutWindow::FormShow() {

@@ -14,6 +14,7 @@
 #include <QVBoxLayout>
 
 #include "settings/custom_playlist.h"
+#include "ui/centre_on_screen.h"
 #include "ui/package_text.h"
 
 namespace glimmora {
@@ -160,11 +161,14 @@ void PlaylistEditorWindow::showEvent(QShowEvent* event) {
         showPlaylist();
     }
     QDialog::showEvent(event);
+    if (!event->spontaneous()) centreOnScreen(*this);
 }
 
 void PlaylistEditorWindow::done(int result) {
-    // SaveCustomPlayList, however the editor was closed. A preview that plays
+    // SaveCustomPlayList, however the editor was closed; a window that was
+    // never shown has loaded nothing and writes nothing. A preview that plays
     // goes on playing.
+    if (!isVisible()) return QDialog::done(result);
     unsaved_ = !SaveCustomPlayList(store_, saverName_, playlist_.entries());
     QDialog::done(result);
     if (unsaved_)

@@ -45,6 +45,30 @@ TEST(Links, OnlyWebAddressesMayBeOpened) {
     EXPECT_TRUE(isWebAddress(creditAddress()));
 }
 
+TEST(Links, PackageLinksOpenAsWebAddressesOrNotAtAll) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"https://example.org/a", "https://example.org/a"},
+        {"www.example.org", "http://www.example.org"},
+        {"example.org:8080/page", "http://example.org:8080/page"},
+        {"file:///usr/bin/xterm", nullptr},
+        {"FILE:///etc/passwd", nullptr},
+        {"mailto:someone@example.org", nullptr},
+        {"javascript:alert(1)", nullptr},
+        {"smb://server/share", nullptr},
+        {"/usr/bin/xterm", nullptr},
+        {"C:\\Windows\\notepad.exe", nullptr},
+        {"http:///etc/passwd", nullptr},
+        {"", nullptr},
+    };
+    for (const auto& [link, expected] : cases) {
+        const std::optional<std::string> address = webAddressToOpen(link);
+        if (expected)
+            EXPECT_EQ(address, expected) << link;
+        else
+            EXPECT_EQ(address, std::nullopt) << link;
+    }
+}
+
 TEST(Links, WebsiteButtonCompletesTheLinkForTheRestOfTheRun) {
     RecordingLinkOpener opener;
     PackageTexts texts;

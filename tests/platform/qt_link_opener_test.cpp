@@ -31,17 +31,19 @@ TEST(QtLinkOpener, OpensWebAddressesOnly) {
 
     QtLinkOpener opener;
     for (const char* refused : {"file:///usr/bin/xterm", "/usr/bin/xterm", "mailto:a@example.org",
-                                "ftp://example.org/", "www.example.org", "http:///etc/passwd"})
+                                "ftp://example.org/", "http:///etc/passwd"})
         opener.openAddress(refused);
     EXPECT_TRUE(recorder.opened.isEmpty());
 
     opener.openAddress("HTTP://Example.org/a b?refid=scr");
     opener.openAddress("https://example.org/caf\xe9");  // a Latin-1 package text
-    ASSERT_EQ(recorder.opened.size(), 2);
+    opener.openAddress("www.example.org");
+    ASSERT_EQ(recorder.opened.size(), 3);
     EXPECT_EQ(recorder.opened[0].host(), QStringLiteral("example.org"));
     EXPECT_EQ(recorder.opened[0].path(), QStringLiteral("/a b"));
     EXPECT_EQ(recorder.opened[0].query(), QStringLiteral("refid=scr"));
     EXPECT_EQ(recorder.opened[1].path(), QStringLiteral("/caf\u00e9"));
+    EXPECT_EQ(recorder.opened[2], QUrl(QStringLiteral("http://www.example.org")));
 
     for (const char* scheme : {"http", "https", "file", "mailto", "ftp"})
         QDesktopServices::unsetUrlHandler(QString::fromLatin1(scheme));

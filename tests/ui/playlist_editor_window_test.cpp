@@ -88,6 +88,8 @@ TEST_F(PlaylistEditor, ShowingLoadsTheStoreAndSelectsTheFirstEntry) {
     ASSERT_TRUE(store.write(playlistKey(kSaver), {{"item0", SettingValue::string("/m/a.mid")},
                                                   {"item1", SettingValue::string("")},
                                                   {"item2", SettingValue::string("/m/c.wav")}}));
+    window.reject();  // never shown: nothing loaded, nothing written
+    EXPECT_EQ(readPlaylist(store, kSaver), (Entries{"/m/a.mid", "", "/m/c.wav"}));
     window.show();
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Meine Liste"));
     EXPECT_EQ(button("btnMelodyAdd")->text(), QStringLiteral("Hinzu"));
