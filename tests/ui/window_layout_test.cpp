@@ -51,11 +51,14 @@ void expectLaidOut(QWidget& window) {
         EXPECT_GE(control->height(), control->sizeHint().height())
             << control->objectName().toStdString();
     }
-    for (QWidget* a : controls)
-        for (QWidget* b : controls)
-            if (a < b && a->isVisible() && b->isVisible())
+    for (QWidget* a : controls) {
+        for (QWidget* b : controls) {
+            if (a < b && a->isVisible() && b->isVisible()) {
                 EXPECT_FALSE(a->geometry().intersects(b->geometry()))
                     << a->objectName().toStdString() << " and " << b->objectName().toStdString();
+            }
+        }
+    }
 }
 
 void saveScreenshot(QWidget& window, const char* name) {
