@@ -21,6 +21,7 @@
 #include "tests/picture/bmp_writer.h"
 #include "tests/trans/step_checksums.h"
 #include "trans/headless_surface.h"
+#include "trans/queued_dispatcher.h"
 
 namespace glimmora::test {
 namespace {
@@ -115,7 +116,7 @@ ShowRecord playShow(const std::string& path, bool decodeAhead) {
     Bitmap32 screen(64, 48);
     screen.fill(kOpaqueBlack);
     HeadlessSurface surface(screen);
-    InlineDispatcher ui;
+    QueuedDispatcher ui;  // RestartTimer on this thread, like the player
     auto counting = std::make_shared<CountingDecoder>(std::this_thread::get_id());
     PictureDecoderRegistry decoders;
     decoders.add("bmp", counting);
@@ -138,7 +139,10 @@ ShowRecord playShow(const std::string& path, bool decodeAhead) {
         EXPECT_TRUE(show.prepare());
         show.start();
         run.steps.push_back(screenHash(screen));
-        while (scheduler.now() < 20000 && scheduler.runNext(20000)) show.runner().WaitUntilIdle();
+        while (scheduler.now() < 20000 && scheduler.runNext(20000)) {
+            show.runner().WaitUntilIdle();
+            ui.runPending();
+        }
     }
     run.decodes = counting->decodes;
     run.offMainThread = counting->offMainThread;
