@@ -67,7 +67,7 @@ void ScreenWidget::paintEvent(QPaintEvent* event) {
 
 void QtSurface::draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) {
     runOnGuiThread(&widget_, [&] {
-        copyRect(widget_.display(), dstRect, picture, srcRect);
+        stretch_.draw(widget_.display(), dstRect, picture, srcRect);
         widget_.present(dstRect);
     });
 }

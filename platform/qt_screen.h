@@ -8,6 +8,7 @@
 
 #include "core/bitmap32.h"
 #include "trans/surface.h"
+#include "trans/zoom_stretch.h"
 
 namespace glimmora {
 
@@ -42,6 +43,7 @@ class QtSurface final : public Surface {
 
   private:
     ScreenWidget& widget_;
+    NearestStretch stretch_;  // used on the GUI thread only
 };
 
 class QtUiDispatcher final : public UiDispatcher {

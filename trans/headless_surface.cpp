@@ -7,7 +7,7 @@
 namespace glimmora {
 
 void HeadlessSurface::draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) {
-    copyRect(screen_, dstRect, picture, srcRect);
+    stretch_.draw(screen_, dstRect, picture, srcRect);
 }
 
 void HeadlessSurface::grab(Bitmap32& into) {

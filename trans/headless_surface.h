@@ -8,6 +8,7 @@
 
 #include "core/bitmap32.h"
 #include "trans/surface.h"
+#include "trans/zoom_stretch.h"
 
 namespace glimmora {
 
@@ -33,6 +34,7 @@ class HeadlessSurface final : public Surface {
 
   private:
     Bitmap32& screen_;
+    NearestStretch stretch_;  // draws come one at a time, from one thread or another
 };
 
 class InlineDispatcher final : public UiDispatcher {
