@@ -30,6 +30,7 @@
 #include "trans/fade_blend.h"
 #include "trans/surface.h"
 #include "trans/transition_context.h"
+#include "trans/zoom_stretch.h"
 
 namespace {
 
@@ -65,7 +66,7 @@ class TimedSurface final : public Surface {
     explicit TimedSurface(Bitmap32& screen) : screen_(screen) {}
     void draw(const Bitmap32& picture, const Rect& src, const Rect& dst) override {
         const Clock::time_point t = Clock::now();
-        copyRect(screen_, dst, picture, src);
+        stretch_.draw(screen_, dst, picture, src);  // as the player's screens copy
         drawMs += msSince(t);
     }
     void grab(Bitmap32& into) override { copyRect(into, into.bounds(), screen_, into.bounds()); }
@@ -82,6 +83,7 @@ class TimedSurface final : public Surface {
 
   private:
     Bitmap32& screen_;
+    NearestStretch stretch_;
     Clock::time_point last = 0;
     double drawMs = 0;
 };

@@ -3,6 +3,7 @@
 // PNG is written at every change of the screen (or at a fixed rate with --fps),
 // named by the virtual milliseconds since the start. Changes within one
 // millisecond make one file: the screen as it stands at that millisecond's end.
+// The files are written by a pool of threads (png_frames.h) while the show runs.
 
 #include <QDir>
 #include <cmath>
@@ -20,8 +21,10 @@
 #include "settings/saver_data.h"
 #include "slideshow/show.h"
 #include "tools/render/commands.h"
+#include "tools/render/png_frames.h"
 #include "tools/render/png_io.h"
 #include "trans/headless_surface.h"
+#include "trans/queued_dispatcher.h"
 
 namespace glimmora::render {
 
@@ -38,7 +41,7 @@ class RecordingSurface final : public Surface {
           screen_(screen),
           clock_(clock),
           start_(start),
-          folder_(std::move(folder)),
+          frames_(std::move(folder)),
           frameInterval_(fps > 0 ? 1000.0 / fps : 0) {}
 
     void draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) override {
@@ -68,40 +71,31 @@ class RecordingSurface final : public Surface {
         }
         dirty_ = false;
     }
-    // Fixed-rate mode: the frames up to the end of the show.
-    void finish(uint64_t end) {
+    // Fixed-rate mode: the frames up to the end of the show. Then waits for
+    // the files; false when one could not be written.
+    bool finish(uint64_t end) {
         std::lock_guard lock(mutex_);
         while (frameInterval_ > 0 && nextFrame_ < double(end)) {
             write(uint64_t(std::llround(nextFrame_)));
             nextFrame_ += frameInterval_;
         }
+        return frames_.finish();
     }
-    int written() const { return written_; }
-    bool failed() const { return failed_; }
+    int written() const { return frames_.count(); }
 
   private:
     uint64_t elapsed() const { return uint32_t(clock_.tickCount() - start_); }
     // A second write in the same millisecond replaces that millisecond's file.
-    void write(uint64_t milliseconds) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/frame-%09llu.png",
-                      static_cast<unsigned long long>(milliseconds));
-        if (!savePng(screen_, folder_ + name)) failed_ = true;
-        if (written_ == 0 || milliseconds != lastWritten_) ++written_;
-        lastWritten_ = milliseconds;
-    }
+    void write(uint64_t milliseconds) { frames_.frame(screen_, milliseconds); }
 
     HeadlessSurface headless_;
     Bitmap32& screen_;
     VirtualClock& clock_;
     uint32_t start_;
-    std::string folder_;
+    PngFrameWriter frames_;
     double frameInterval_;
     double nextFrame_ = 0;
     bool dirty_ = false;
-    bool failed_ = false;
-    int written_ = 0;  // files, one per millisecond written
-    uint64_t lastWritten_ = 0;
     std::mutex mutex_;
 };
 
@@ -160,7 +154,7 @@ int runShow(const Arguments& arguments) {
     Bitmap32 screen(width, height);
     screen.fill(kOpaqueBlack);
     RecordingSurface surface(screen, clock, clock.tickCount(), out, fps);
-    InlineDispatcher ui;
+    QueuedDispatcher ui;  // RestartTimer runs on this thread, between the ticks
     PictureDecoderRegistry decoders;
     registerEngineDecoders(decoders);
     registerQtPictureDecoders(decoders);
@@ -186,11 +180,12 @@ int runShow(const Arguments& arguments) {
         if (!scheduler.runNext(uint32_t(end - scheduler.now()))) break;
         // A transition runs on its worker, moving the virtual clock step by step.
         show.runner().WaitUntilIdle();
+        ui.runPending();
         surface.settle();
     }
-    surface.finish(end);
+    const bool ok = surface.finish(end);
     std::printf("%d frames in %s\n", surface.written(), out.c_str());
-    return surface.failed() ? 1 : 0;
+    return ok ? 0 : 1;
 }
 
 }  // namespace glimmora::render
