@@ -17,25 +17,26 @@
 
 #include "core/bitmap32.h"
 #include "core/bitmap_pool.h"
+#include "tools/render/frame_sink.h"
 
 namespace glimmora::render {
 
-class PngFrameWriter {
+class PngFrameWriter final : public FrameSink {
   public:
     // threads 0: one per processor.
     PngFrameWriter(std::string folder, unsigned threads = 0);
     // Finishes like finish().
-    ~PngFrameWriter();
+    ~PngFrameWriter() override;
     PngFrameWriter(const PngFrameWriter&) = delete;
     PngFrameWriter& operator=(const PngFrameWriter&) = delete;
 
     // The screen as frame "frame-<milliseconds>.png". Milliseconds never go back.
-    void frame(const Bitmap32& screen, uint64_t milliseconds);
+    void frame(const Bitmap32& screen, uint64_t milliseconds) override;
     // Writes every frame handed over and waits for the files. False when any file
     // could not be written.
-    bool finish();
+    bool finish() override;
     // Files handed over so far, one per millisecond.
-    int count() const { return count_; }
+    int count() const override { return count_; }
 
   private:
     struct Frame {

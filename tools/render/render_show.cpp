@@ -9,7 +9,9 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include "core/bitmap_pool.h"
 #include "core/clock.h"
@@ -23,6 +25,7 @@
 #include "tools/render/commands.h"
 #include "tools/render/png_frames.h"
 #include "tools/render/png_io.h"
+#include "tools/render/video_writer.h"
 #include "trans/headless_surface.h"
 #include "trans/queued_dispatcher.h"
 
@@ -35,13 +38,13 @@ namespace {
 // steps); both are serialised with the writer.
 class RecordingSurface final : public Surface {
   public:
-    RecordingSurface(Bitmap32& screen, VirtualClock& clock, uint32_t start, std::string folder,
+    RecordingSurface(Bitmap32& screen, VirtualClock& clock, uint32_t start, FrameSink& frames,
                      double fps)
         : headless_(screen),
           screen_(screen),
           clock_(clock),
           start_(start),
-          frames_(std::move(folder)),
+          frames_(frames),
           frameInterval_(fps > 0 ? 1000.0 / fps : 0) {}
 
     void draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) override {
@@ -92,24 +95,28 @@ class RecordingSurface final : public Surface {
     Bitmap32& screen_;
     VirtualClock& clock_;
     uint32_t start_;
-    PngFrameWriter frames_;
+    FrameSink& frames_;
     double frameInterval_;
     double nextFrame_ = 0;
     bool dirty_ = false;
     std::mutex mutex_;
 };
 
+// Frames per second of a video when --fps does not say.
+constexpr double kVideoFps = 25;
+
 int usage() {
     std::fprintf(
         stderr,
-        "usage: glimmora-render show FILE --size WxH --seconds S --out DIR [--seed N] [--fps R]\n");
+        "usage: glimmora-render show FILE --size WxH (--out DIR | --video OUT.mp4|OUT.webm)\n"
+        "                            [--seconds S] [--seed N] [--fps R]\n");
     return 2;
 }
 
 }  // namespace
 
 int runShow(const Arguments& arguments) {
-    std::string file, out;
+    std::string file, out, video;
     int width = 0, height = 0;
     double seconds = -1, fps = 0;
     uint64_t seed = 1;
@@ -122,6 +129,8 @@ int runShow(const Arguments& arguments) {
             seconds = std::atof(arguments[++i].c_str());
         } else if (a == "--out" && hasValue) {
             out = arguments[++i];
+        } else if (a == "--video" && hasValue) {
+            video = arguments[++i];
         } else if (a == "--seed" && hasValue) {
             seed = std::strtoull(arguments[++i].c_str(), nullptr, 10);
         } else if (a == "--fps" && hasValue) {
@@ -133,8 +142,10 @@ int runShow(const Arguments& arguments) {
             return usage();
         }
     }
-    if (file.empty() || out.empty() || width <= 0 || !(seconds >= 0)) return usage();
-    if (!QDir().mkpath(QString::fromStdString(out))) {
+    // Without --seconds the show plays once through: every item, each for its time.
+    const bool onceThrough = seconds < 0;
+    if (file.empty() || out.empty() == video.empty() || width <= 0) return usage();
+    if (!out.empty() && !QDir().mkpath(QString::fromStdString(out))) {
         std::fprintf(stderr, "glimmora-render: cannot create %s\n", out.c_str());
         return 1;
     }
@@ -153,7 +164,19 @@ int runShow(const Arguments& arguments) {
     BitmapPool pool;
     Bitmap32 screen(width, height);
     screen.fill(kOpaqueBlack);
-    RecordingSurface surface(screen, clock, clock.tickCount(), out, fps);
+    std::unique_ptr<FrameSink> frames;
+    if (video.empty()) {
+        frames = std::make_unique<PngFrameWriter>(out);
+    } else {
+        if (fps <= 0) fps = kVideoFps;
+        std::string error;
+        frames = VideoWriter::open(video, width, height, fps, error);
+        if (!frames) {
+            std::fprintf(stderr, "glimmora-render: %s: %s\n", video.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    RecordingSurface surface(screen, clock, clock.tickCount(), *frames, fps);
     QueuedDispatcher ui;  // RestartTimer runs on this thread, between the ticks
     PictureDecoderRegistry decoders;
     registerEngineDecoders(decoders);
@@ -175,16 +198,29 @@ int runShow(const Arguments& arguments) {
     show.start();
     surface.settle();
 
-    const uint64_t end = uint64_t(std::llround(seconds * 1000));
+    uint64_t end = onceThrough ? UINT64_MAX : uint64_t(std::llround(seconds * 1000));
+    // Once through ends where the tick after the last item would come.
+    const auto findEnd = [&] {
+        if (!onceThrough || end != UINT64_MAX) return;
+        const int32_t items = data.package.header.PictureCount;
+        if (items >= 2 && slideTimer.tickCount() < uint64_t(items - 1)) return;
+        const std::optional<uint64_t> due = slideTimer.dueAt();
+        end = due ? *due : scheduler.now() + uint64_t(std::max(data.settings.Seconds, 1)) * 1000;
+    };
+    findEnd();
     while (scheduler.now() < end) {
-        if (!scheduler.runNext(uint32_t(end - scheduler.now()))) break;
+        const uint64_t left = end - scheduler.now();
+        if (!scheduler.runNext(uint32_t(std::min<uint64_t>(left, UINT32_MAX)))) break;
         // A transition runs on its worker, moving the virtual clock step by step.
         show.runner().WaitUntilIdle();
         ui.runPending();
         surface.settle();
+        findEnd();
     }
+    if (end == UINT64_MAX) end = scheduler.now();  // nothing more falls due
     const bool ok = surface.finish(end);
-    std::printf("%d frames in %s\n", surface.written(), out.c_str());
+    std::printf("%d frames in %s\n", surface.written(),
+                video.empty() ? out.c_str() : video.c_str());
     return ok ? 0 : 1;
 }
 
