@@ -160,10 +160,19 @@ void blendReport(int w, int h) {
         blendMasterAlpha(out, a, b, v, 0, h);
         v = (v + 3) % 255;
     });
+    Bitmap32 screen(w, h);
+    paintPattern(screen, 11);
+    const double step = medianMs(201, [&] {
+        blendRowKeepAlpha(out.bits(), a.bits(), b.bits(), count, v);
+        std::memcpy(screen.bits(), out.bits(), count * sizeof(Pixel));
+        v = (v + 3) % 255;
+    });
     std::printf("frame %dx%d (median of 201)\n", w, h);
     std::printf("  memcpy of one frame               %7.3f ms\n", copy);
     std::printf("  crossfade frame (old+new -> work) %7.3f ms  (%.2fx memcpy)\n", fade,
                 fade / copy);
+    std::printf("  crossfade step with screen copy   %7.3f ms  (%.2fx memcpy; target 2x)\n", step,
+                step / copy);
     std::printf("  fade-to-black frame               %7.3f ms  (%.2fx memcpy)\n", black,
                 black / copy);
     std::printf("  core blendMasterAlpha, same frame %7.3f ms  (%.2fx memcpy)\n", general,

@@ -22,7 +22,7 @@ bool endsWith(const std::string& text, const std::string& end) {
 // Encoder and muxer by extension; the encoders are set for speed, as an author
 // wants to see the show soon.
 const char* encoderFor(const std::string& path) {
-    if (endsWith(path, ".mp4")) return "x264enc speed-preset=veryfast ! mp4mux";
+    if (endsWith(path, ".mp4")) return "x264enc speed-preset=superfast ! mp4mux";
     if (endsWith(path, ".webm")) return "vp8enc deadline=1 cpu-used=8 ! webmmux";
     return nullptr;
 }
