@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QThread>
 
 #include "core/blit.h"
@@ -51,6 +52,10 @@ void ScreenWidget::present(const Rect& rect) {
     repaint(toQRect(intersect(rect, display_.bounds())));
 }
 
+void ScreenWidget::present(const QRegion& region) {
+    repaint(region.intersected(QRect(0, 0, display_.width(), display_.height())));
+}
+
 void ScreenWidget::resizeEvent(QResizeEvent*) {
     fitDisplayToWidget();
 }
@@ -69,6 +74,18 @@ void QtSurface::draw(const Bitmap32& picture, const Rect& srcRect, const Rect& d
     runOnGuiThread(&widget_, [&] {
         stretch_.draw(widget_.display(), dstRect, picture, srcRect);
         widget_.present(dstRect);
+    });
+}
+
+void QtSurface::drawBatch(std::span<const RectCopy> copies) {
+    // The worker waits until the screen shows the step, so it never runs ahead.
+    runOnGuiThread(&widget_, [&] {
+        QRegion changed;
+        for (const RectCopy& c : copies) {
+            stretch_.draw(widget_.display(), c.dstRect, *c.source, c.srcRect);
+            changed += toQRect(c.dstRect);
+        }
+        widget_.present(changed);
     });
 }
 
