@@ -89,6 +89,17 @@ void QtSurface::drawBatch(std::span<const RectCopy> copies) {
     });
 }
 
+void QtSurface::showWhole(Bitmap32& picture) {
+    runOnGuiThread(&widget_, [&] {
+        Bitmap32& display = widget_.display();
+        if (picture.width() == display.width() && picture.height() == display.height())
+            std::swap(display, picture);
+        else
+            stretch_.draw(display, picture.bounds(), picture, picture.bounds());
+        widget_.present(picture.bounds());
+    });
+}
+
 void QtSurface::grab(Bitmap32& into) {
     runOnGuiThread(&widget_, [&] {
         const Bitmap32& screen = widget_.display();

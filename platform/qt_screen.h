@@ -44,6 +44,9 @@ class QtSurface final : public Surface {
     // All copies of one step in one trip to the GUI thread and one repaint of
     // just the rectangles they changed.
     void drawBatch(std::span<const RectCopy> copies) override;
+    // A frame of the display's size becomes the display; the worker gets the
+    // display's previous pixels back.
+    void showWhole(Bitmap32& picture) override;
     void grab(Bitmap32& into) override;
 
   private:

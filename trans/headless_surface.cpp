@@ -1,6 +1,7 @@
 #include "trans/headless_surface.h"
 
 #include <thread>
+#include <utility>
 
 #include "core/blit.h"
 
@@ -8,6 +9,12 @@ namespace glimmora {
 
 void HeadlessSurface::draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) {
     stretch_.draw(screen_, dstRect, picture, srcRect);
+}
+
+void HeadlessSurface::showWhole(Bitmap32& picture) {
+    if (picture.width() != screen_.width() || picture.height() != screen_.height())
+        return draw(picture, picture.bounds(), picture.bounds());
+    std::swap(screen_, picture);
 }
 
 void HeadlessSurface::grab(Bitmap32& into) {

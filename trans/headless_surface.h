@@ -18,6 +18,7 @@ class HeadlessSurface final : public Surface {
 
     void draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) override;
     void drawBatch(std::span<const RectCopy> copies) override { copyRects(screen_, copies); }
+    void showWhole(Bitmap32& picture) override;
     void grab(Bitmap32& into) override;
     void stepPainted() override {
         if (onStep) onStep(screen_);

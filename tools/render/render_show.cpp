@@ -52,6 +52,11 @@ class RecordingSurface final : public Surface {
         headless_.draw(picture, srcRect, dstRect);
         dirty_ = true;
     }
+    void showWhole(Bitmap32& picture) override {
+        std::lock_guard lock(mutex_);
+        headless_.showWhole(picture);
+        dirty_ = true;
+    }
     void grab(Bitmap32& into) override {
         std::lock_guard lock(mutex_);
         headless_.grab(into);
