@@ -40,18 +40,20 @@ bool haveAvx2() {
     return avx2;
 }
 
-// The same sums as mixFields, one channel per 16-bit lane: over·a + under·(255 − a)
-// + 128 is at most 65153 and stays within the lane, and so does the exact
-// division by 255 after it. Eight pixels a step, half the multiplies of the
-// two-channels-per-word loop; the pixels after the last eight go through it.
 __attribute__((target("avx2"))) inline __m256i mixLanes(__m256i over, __m256i under, __m256i weight,
                                                         __m256i inverse) {
+    // x = over·a + under·(255 − a), at most 255·255; x/255 rounded to the
+    // nearest is floor((x + 127)/255), which is (x + 127)·0x8081 >> 23 in that
+    // range, as mixFields rounds. Every sum stays within its 16-bit lane.
     __m256i t =
         _mm256_add_epi16(_mm256_mullo_epi16(over, weight), _mm256_mullo_epi16(under, inverse));
-    t = _mm256_add_epi16(t, _mm256_set1_epi16(128));
-    return _mm256_srli_epi16(_mm256_add_epi16(t, _mm256_srli_epi16(t, 8)), 8);
+    t = _mm256_add_epi16(t, _mm256_set1_epi16(127));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(int16_t(0x8081))), 7);
 }
 
+// mixFields with one channel per 16-bit lane, eight pixels a step: half the
+// multiplies of the two-channels-per-word loop, and the division by a multiply.
+// The pixels after the last eight go through the portable loop.
 __attribute__((target("avx2"))) void blendKeepAlphaAvx2(Pixel* out, const Pixel* under,
                                                         const Pixel* over, size_t count,
                                                         uint32_t a) {
