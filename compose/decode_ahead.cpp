@@ -36,6 +36,10 @@ void DecodeAhead::request(int index, const DecodeHint& hint) {
 bool DecodeAhead::take(int index, const DecodeHint& hint, DecodedPicture& picture) {
     std::unique_lock lock(mutex_);
     if (wanted_ != Job{index, hint}) return false;
+    if (busy_ && running_ != wanted_) {
+        wanted_.reset();
+        return false;
+    }
     changed_.wait(lock, [&] { return !busy_ && done_ == wanted_; });
     std::swap(picture, picture_);
     wanted_.reset();
@@ -51,6 +55,7 @@ void DecodeAhead::work(std::stop_token stop) {
         if (stop.stop_requested()) return;
         const Job job = *wanted_;
         busy_ = true;
+        running_ = job;
         done_.reset();
         lock.unlock();
         std::exception_ptr error;
@@ -61,6 +66,7 @@ void DecodeAhead::work(std::stop_token stop) {
         }
         lock.lock();
         busy_ = false;
+        running_.reset();
         done_ = job;
         error_ = error;
         changed_.notify_all();

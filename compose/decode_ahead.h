@@ -38,7 +38,10 @@ class DecodeAhead {
     // If item index with hint is the one requested: waits until it is decoded,
     // swaps it into picture (picture's old buffer becomes the worker's) and
     // returns true, or throws the DecodeError its extraction or decoding raised.
-    // False when it was not requested; picture is then untouched.
+    // False when it was not requested, or when the worker is still busy with an
+    // earlier request and has not begun this one (the show went back): the
+    // caller's own decode is then sooner, and the request is dropped. picture is
+    // untouched when the result is false.
     bool take(int index, const DecodeHint& hint, DecodedPicture& picture);
 
   private:
@@ -59,9 +62,10 @@ class DecodeAhead {
 
     std::mutex mutex_;
     std::condition_variable_any changed_;
-    std::optional<Job> wanted_;  // the item asked for
-    std::optional<Job> done_;    // the item picture_ holds (error_ set when it failed)
-    bool busy_ = false;          // the worker is writing picture_
+    std::optional<Job> wanted_;   // the item asked for
+    std::optional<Job> done_;     // the item picture_ holds (error_ set when it failed)
+    std::optional<Job> running_;  // the item the worker decodes now
+    bool busy_ = false;           // the worker is writing picture_
     DecodedPicture picture_;
     std::exception_ptr error_;
     std::jthread worker_;  // last: started once everything above exists

@@ -5,13 +5,16 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdlib>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "compose/decode_ahead.h"
 #include "core/virtual_timer.h"
 #include "picture/bmp_decoder.h"
 #include "settings/memory_settings_store.h"
@@ -187,6 +190,70 @@ TEST_P(DriverDecodeAhead, PaintsWhatDecodingAtTheTickPaints) {
     // none was decoded twice: at most the item after the last tick is extra.
     EXPECT_EQ(ahead.offMainThread, ahead.decodes);
     EXPECT_LE(ahead.decodes, atTheTick.decodes + 1);
+}
+
+// Holds every decode until released, and says when one has begun.
+class GatedDecoder final : public PictureDecoder {
+  public:
+    void decode(std::span<const uint8_t> data, const DecodeHint& hint,
+                DecodedPicture& out) const override {
+        std::unique_lock lock(mutex_);
+        ++begun_;
+        changed_.notify_all();
+        changed_.wait(lock, [&] { return open_; });
+        lock.unlock();
+        bmp_.decode(data, hint, out);
+    }
+    void waitUntilBegun(int count) const {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [&] { return begun_ >= count; });
+    }
+    void open() {
+        std::lock_guard lock(mutex_);
+        open_ = true;
+        changed_.notify_all();
+    }
+    int begun() const {
+        std::lock_guard lock(mutex_);
+        return begun_;
+    }
+
+  private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable changed_;
+    mutable int begun_ = 0;
+    bool open_ = false;
+    BmpDecoder bmp_;
+};
+
+// The show went back while the worker decodes the item it had been asked for:
+// the tick decodes the new item itself rather than wait for two decodes; and a
+// decode already running for the item asked for is waited for, never repeated.
+TEST(DriverDecodeAhead, BackWhileDecodingLetsTheTickDecodeAtOnce) {
+    const PrivateRuntimeFolder runtime;
+    TempDir dir;
+    MemorySettingsStore store;
+    Random random(1);
+    SaverData data;
+    ASSERT_TRUE(loadSaver(writeShow(dir, 0), ReadMode::Full, false, store, random, data).ok);
+    auto gated = std::make_shared<GatedDecoder>();
+    PictureDecoderRegistry decoders;
+    decoders.add("bmp", gated);
+    const DecodeHint hint{64, 48, true};
+    DecodedPicture picture;
+    {
+        DecodeAhead ahead(data.package, decoders);
+        ahead.request(1, hint);
+        gated->waitUntilBegun(1);
+        ahead.request(0, hint);  // Back: another item comes next
+        EXPECT_FALSE(ahead.take(0, hint, picture));
+        // Forward again: the decode still running is the one asked for, and is taken.
+        ahead.request(1, hint);
+        gated->open();
+        EXPECT_TRUE(ahead.take(1, hint, picture));
+        EXPECT_EQ(picture.naturalWidth, 20);  // item 1 is 20 x 36
+    }
+    EXPECT_EQ(gated->begun(), 1);  // item 1 once, item 0 never
 }
 
 std::string orderName(const ::testing::TestParamInfo<int32_t>& info) {
