@@ -30,6 +30,7 @@
 #include "trans/fade_blend.h"
 #include "trans/surface.h"
 #include "trans/transition_context.h"
+#include "trans/zoom_stretch.h"
 
 namespace {
 
@@ -65,7 +66,16 @@ class TimedSurface final : public Surface {
     explicit TimedSurface(Bitmap32& screen) : screen_(screen) {}
     void draw(const Bitmap32& picture, const Rect& src, const Rect& dst) override {
         const Clock::time_point t = Clock::now();
-        copyRect(screen_, dst, picture, src);
+        stretch_.draw(screen_, dst, picture, src);  // as the player's screens copy
+        drawMs += msSince(t);
+    }
+    // As the player's screens show a whole frame: by exchanging the pixels.
+    void showWhole(Bitmap32& picture) override {
+        const Clock::time_point t = Clock::now();
+        if (picture.width() == screen_.width() && picture.height() == screen_.height())
+            std::swap(screen_, picture);
+        else
+            stretch_.draw(screen_, picture.bounds(), picture, picture.bounds());
         drawMs += msSince(t);
     }
     void grab(Bitmap32& into) override { copyRect(into, into.bounds(), screen_, into.bounds()); }
@@ -82,6 +92,7 @@ class TimedSurface final : public Surface {
 
   private:
     Bitmap32& screen_;
+    NearestStretch stretch_;
     Clock::time_point last = 0;
     double drawMs = 0;
 };
@@ -158,10 +169,19 @@ void blendReport(int w, int h) {
         blendMasterAlpha(out, a, b, v, 0, h);
         v = (v + 3) % 255;
     });
+    Bitmap32 screen(w, h);
+    paintPattern(screen, 11);
+    const double step = medianMs(201, [&] {
+        blendRowKeepAlpha(out.bits(), a.bits(), b.bits(), count, v);
+        std::swap(screen, out);  // the screens take a whole frame in exchange (showWhole)
+        v = (v + 3) % 255;
+    });
     std::printf("frame %dx%d (median of 201)\n", w, h);
     std::printf("  memcpy of one frame               %7.3f ms\n", copy);
     std::printf("  crossfade frame (old+new -> work) %7.3f ms  (%.2fx memcpy)\n", fade,
                 fade / copy);
+    std::printf("  crossfade step onto the screen    %7.3f ms  (%.2fx memcpy; target 2x)\n", step,
+                step / copy);
     std::printf("  fade-to-black frame               %7.3f ms  (%.2fx memcpy)\n", black,
                 black / copy);
     std::printf("  core blendMasterAlpha, same frame %7.3f ms  (%.2fx memcpy)\n", general,

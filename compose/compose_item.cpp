@@ -19,19 +19,41 @@ int SizingModeOf(const ItemRecord& item, int stretchSetting) {
     return item.ItemStretch == -1 ? stretchSetting : item.ItemStretch;
 }
 
-Rect ItemComposer::compose(const ComposeContext& context, int index, const std::string& path,
-                           Bitmap32& composition) {
+DecodeHint ItemDecodeHint(const ItemRecord& item, int stretchSetting, int width, int height) {
+    return DecodeHintForMode(SizingModeOf(item, stretchSetting), width, height);
+}
+
+namespace {
+
+// The item a composition is asked for; throws DecodeError for an index outside
+// the package and for items that are no pictures.
+const ItemRecord& pictureItem(const ComposeContext& context, int index) {
     const std::vector<ItemRecord>& items = context.package.items;
     if (index < 0 || size_t(index) >= items.size()) throw DecodeError("no such item");
     const ItemRecord& item = items[size_t(index)];
     const ItemKind kind = ItemKindOf(item.Ext);
     if (kind == ItemKind::Video || kind == ItemKind::Flash)
         throw DecodeError("not a picture: " + item.Ext);
-    const bool gif = kind == ItemKind::Gif;
+    return item;
+}
+
+}  // namespace
+
+Rect ItemComposer::compose(const ComposeContext& context, int index, const std::string& path,
+                           Bitmap32& composition) {
+    const ItemRecord& item = pictureItem(context, index);
+    context.decoders.decodeFile(
+        path, ItemDecodeHint(item, context.stretch, composition.width(), composition.height()),
+        decoded_);
+    return composeDecoded(context, index, composition);
+}
+
+Rect ItemComposer::composeDecoded(const ComposeContext& context, int index, Bitmap32& composition) {
+    const ItemRecord& item = pictureItem(context, index);
+    const bool gif = ItemKindOf(item.Ext) == ItemKind::Gif;
     const int mode = SizingModeOf(item, context.stretch);
     const int width = composition.width(), height = composition.height();
 
-    context.decoders.decodeFile(path, DecodeHintForMode(mode, width, height), decoded_);
     Bitmap32& picture = decoded_.bitmap;
     if (gif) {
         if (decoded_.transparentIndex >= 0)
@@ -50,7 +72,7 @@ Rect ItemComposer::compose(const ComposeContext& context, int index, const std::
                                       decoded_.naturalHeight, context.random);
     ComposePicture(picture, composition, rect, !gif, hasMask_ ? &mask_ : nullptr);
     if (context.logo) context.logo->draw(composition);
-    DrawItemCaption(items, index, composition, context.text);
+    DrawItemCaption(context.package.items, index, composition, context.text);
     return rect;
 }
 

@@ -35,7 +35,13 @@ class ItemComposer {
     Rect compose(const ComposeContext& context, int index, const std::string& path,
                  Bitmap32& composition);
 
-    // The same, extracting the item to the temporary folder ("SSIMG" + its
+    // The same for a picture already decoded into decodedPicture() (by
+    // DecodeAhead): everything after the decoding.
+    Rect composeDecoded(const ComposeContext& context, int index, Bitmap32& composition);
+    // Where compose decodes to; the item's natural picture until the next compose.
+    DecodedPicture& decodedPicture() { return decoded_; }
+
+    // Like compose, extracting the item to the temporary folder ("SSIMG" + its
     // extension) first and deleting the file afterwards, also after an error.
     Rect extractAndCompose(const ComposeContext& context, int index, Bitmap32& composition);
 
@@ -53,5 +59,7 @@ class ItemComposer {
 
 // The sizing mode of an item: its own, or the setting when it has none (-1).
 int SizingModeOf(const ItemRecord& item, int stretchSetting);
+// How the item's picture is decoded for a composition of width x height.
+DecodeHint ItemDecodeHint(const ItemRecord& item, int stretchSetting, int width, int height);
 
 }  // namespace glimmora

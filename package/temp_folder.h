@@ -16,6 +16,7 @@ std::string TempFolder();
 
 // Fixed file names, joined with a package extension where the kind has one.
 inline constexpr std::string_view kItemFilePrefix = "SSIMG";       // + item Ext
+inline constexpr std::string_view kNextItemFilePrefix = "SSNEXT";  // + item Ext, decoded ahead
 inline constexpr std::string_view kMaskFilePrefix = "SSMASK";      // + .bmp / .png / .gif
 inline constexpr std::string_view kItemSoundFilePrefix = "SSSnd";  // + SoundExt
 inline constexpr std::string_view kMelodyFilePrefix = "SSSND";     // + melody Ext

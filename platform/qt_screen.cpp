@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QRegion>
 #include <QThread>
 
 #include "core/blit.h"
@@ -51,6 +52,10 @@ void ScreenWidget::present(const Rect& rect) {
     repaint(toQRect(intersect(rect, display_.bounds())));
 }
 
+void ScreenWidget::present(const QRegion& region) {
+    repaint(region.intersected(QRect(0, 0, display_.width(), display_.height())));
+}
+
 void ScreenWidget::resizeEvent(QResizeEvent*) {
     fitDisplayToWidget();
 }
@@ -67,8 +72,31 @@ void ScreenWidget::paintEvent(QPaintEvent* event) {
 
 void QtSurface::draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) {
     runOnGuiThread(&widget_, [&] {
-        copyRect(widget_.display(), dstRect, picture, srcRect);
+        stretch_.draw(widget_.display(), dstRect, picture, srcRect);
         widget_.present(dstRect);
+    });
+}
+
+void QtSurface::drawBatch(std::span<const RectCopy> copies) {
+    // The worker waits until the screen shows the step, so it never runs ahead.
+    runOnGuiThread(&widget_, [&] {
+        QRegion changed;
+        for (const RectCopy& c : copies) {
+            stretch_.draw(widget_.display(), c.dstRect, *c.source, c.srcRect);
+            changed += toQRect(c.dstRect);
+        }
+        widget_.present(changed);
+    });
+}
+
+void QtSurface::showWhole(Bitmap32& picture) {
+    runOnGuiThread(&widget_, [&] {
+        Bitmap32& display = widget_.display();
+        if (picture.width() == display.width() && picture.height() == display.height())
+            std::swap(display, picture);
+        else
+            stretch_.draw(display, picture.bounds(), picture, picture.bounds());
+        widget_.present(picture.bounds());
     });
 }
 

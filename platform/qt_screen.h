@@ -8,6 +8,7 @@
 
 #include "core/bitmap32.h"
 #include "trans/surface.h"
+#include "trans/zoom_stretch.h"
 
 namespace glimmora {
 
@@ -25,6 +26,8 @@ class ScreenWidget : public QWidget {
     // Repaints rect now (rather than at the next idle moment), so a transition
     // step is on screen before the worker goes on.
     void present(const Rect& rect);
+    // Repaints the region now: every rectangle of one step in one flush.
+    void present(const QRegion& region);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
@@ -38,10 +41,17 @@ class QtSurface final : public Surface {
   public:
     explicit QtSurface(ScreenWidget& widget) : widget_(widget) {}
     void draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) override;
+    // All copies of one step in one trip to the GUI thread and one repaint of
+    // just the rectangles they changed.
+    void drawBatch(std::span<const RectCopy> copies) override;
+    // A frame of the display's size becomes the display; the worker gets the
+    // display's previous pixels back.
+    void showWhole(Bitmap32& picture) override;
     void grab(Bitmap32& into) override;
 
   private:
     ScreenWidget& widget_;
+    NearestStretch stretch_;  // used on the GUI thread only
 };
 
 class QtUiDispatcher final : public UiDispatcher {

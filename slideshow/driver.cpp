@@ -36,6 +36,7 @@ void SlideshowDriver::ChooseNextCounter() {
                                     random_)) {
         host_.clearEffect();
     }
+    host_.nextItemChosen(sequence_.CurrentIndex);
 }
 
 uint32_t SlideshowDriver::intervalAfterLastItem() const {

@@ -80,6 +80,10 @@ class SlideshowHost {
     virtual void clearDesktopStart() = 0;
     // Clears the in-memory effect selection (the stored setting is untouched).
     virtual void clearEffect() = 0;
+    // CurrentIndex has advanced: index is the item the next tick shows (-1: none).
+    // A host may prepare it meanwhile; nothing it does here may change what the
+    // tick shows.
+    virtual void nextItemChosen(int32_t /*index*/) {}
 };
 
 // Why the slide timer is not running, for the user interface and for tests.

@@ -33,6 +33,7 @@ Show::Show(SaverData& data, RunFlags& runFlags, ShowServices services, int width
     driver_ = std::make_unique<SlideshowDriver>(
         slideshowItemsFromPackage(data.package, isFlashExtension), settings, *this,
         services.slideTimer, runFlags, runner_.state(), services.random);
+    setDecodeAhead(true);
 }
 
 Show::~Show() {
@@ -58,6 +59,26 @@ bool Show::prepare(std::string* error) {
     return true;
 }
 
+void Show::setDecodeAhead(bool on) {
+    if (!on) {
+        ahead_.reset();
+    } else if (!ahead_) {
+        ahead_ = std::make_unique<DecodeAhead>(data_.package, services_.decoders);
+    }
+}
+
+DecodeHint Show::decodeHintOf(const ItemRecord& item) const {
+    return ItemDecodeHint(item, data_.settings.Stretch, width_, height_);
+}
+
+void Show::nextItemChosen(int32_t index) {
+    if (!ahead_ || index < 0 || size_t(index) >= data_.package.items.size()) return;
+    const ItemRecord& item = data_.package.items[size_t(index)];
+    const ItemKind kind = ItemKindOf(item.Ext);
+    if (kind == ItemKind::Video || kind == ItemKind::Flash) return;
+    ahead_->request(index, decodeHintOf(item));
+}
+
 void Show::start() {
     immediateShow_ = true;
     driver_->StartSlideshow();
@@ -73,16 +94,20 @@ void Show::LoadImage(int32_t index, bool overDesktop) {
         if (overDesktop) CaptureDesktop(services_.desktop, composition);
         if (index >= 0 && size_t(index) < data_.package.items.size()) {
             item = &data_.package.items[size_t(index)];
-            path = tempFilePath(kItemFilePrefix, item->Ext);
-            if (!Extract(itemRequest(data_.package, *item, path)))
-                throw DecodeError("extraction failed");
             // The show has no media player: video and Flash items fail like a
             // picture without a decoder, and the show moves on.
             const ItemKind kind = ItemKindOf(item->Ext);
             if (kind == ItemKind::Video || kind == ItemKind::Flash)
                 throw DecodeError("no decoder for " + item->Ext);
-            if (!overDesktop && !composeItem(index, path, composition))
+            if (overDesktop) {
+                // Only the desktop shows now; an item that cannot even be
+                // extracted leaves the screen as it is.
+                path = tempFilePath(kItemFilePrefix, item->Ext);
+                if (!Extract(itemRequest(data_.package, *item, path)))
+                    throw DecodeError("extraction failed");
+            } else if (!composeItem(index, composition, path)) {
                 throw DecodeError("bad item");
+            }
         }
         Surface* target = &services_.surface;
         if (item && !overDesktop) {
@@ -100,11 +125,19 @@ void Show::LoadImage(int32_t index, bool overDesktop) {
     services_.pool.release(std::move(composition));
 }
 
-bool Show::composeItem(int32_t index, const std::string& path, Bitmap32& composition) {
+bool Show::composeItem(int32_t index, Bitmap32& composition, std::string& path) {
     const ComposeContext context{
         data_.package, services_.decoders,  services_.text,        services_.random,
         &logo_,        backdrop_.colour1(), data_.settings.Stretch};
-    composer_.compose(context, index, path, composition);
+    const ItemRecord& item = data_.package.items[size_t(index)];
+    if (ahead_ && ahead_->take(index, decodeHintOf(item), composer_.decodedPicture())) {
+        composer_.composeDecoded(context, index, composition);
+    } else {
+        path = tempFilePath(kItemFilePrefix, item.Ext);
+        if (!Extract(itemRequest(data_.package, item, path)))
+            throw DecodeError("extraction failed");
+        composer_.compose(context, index, path, composition);
+    }
     currentPictureIndex_ = index;
     lastItemIndex_ = index;
     return true;

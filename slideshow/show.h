@@ -16,6 +16,7 @@
 
 #include "compose/backdrop.h"
 #include "compose/compose_item.h"
+#include "compose/decode_ahead.h"
 #include "compose/desktop_capture.h"
 #include "compose/logo.h"
 #include "compose/text_renderer.h"
@@ -85,11 +86,19 @@ class Show final : public SlideshowHost {
     bool DesktopStart() const override { return data_.settings.DesktopStart; }
     void clearDesktopStart() override { data_.settings.DesktopStart = false; }
     void clearEffect() override { data_.settings.Effect.clear(); }
+    void nextItemChosen(int32_t index) override;
+
+    // On by default: the next picture item is extracted and decoded on a worker
+    // thread while the current one is on screen. Off, every tick decodes its own
+    // item; what the show paints is the same either way. Set before start().
+    void setDecodeAhead(bool on);
 
   private:
     // The picture path: decode, flags, mask, place and compose, logo and caption.
     // False when the item cannot be shown (nothing on screen changes then).
-    bool composeItem(int32_t index, const std::string& path, Bitmap32& composition);
+    // The item's file is extracted here unless its picture was decoded ahead.
+    bool composeItem(int32_t index, Bitmap32& composition, std::string& path);
+    DecodeHint decodeHintOf(const ItemRecord& item) const;
     void showComposition(const Bitmap32& composition, const ItemRecord* item, Surface& target);
 
     SaverData& data_;
@@ -108,6 +117,7 @@ class Show final : public SlideshowHost {
     int32_t currentPictureIndex_ = -1;
     int32_t lastItemIndex_ = -1;
     ItemComposer composer_;  // keeps the picture and mask buffers from one item to the next
+    std::unique_ptr<DecodeAhead> ahead_;  // null: decode at the tick
 };
 
 }  // namespace glimmora

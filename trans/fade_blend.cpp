@@ -3,6 +3,10 @@
 
 #include <algorithm>
 
+#if defined(__x86_64__)
+#include <immintrin.h>
+#endif
+
 namespace glimmora {
 
 namespace {
@@ -23,10 +27,65 @@ inline Pixel mixPixelKeepAlpha(Pixel under, Pixel over, uint32_t a) {
 
 }  // namespace
 
-GLIMMORA_VECTOR_CLONES void blendRowKeepAlpha(Pixel* out, const Pixel* under, const Pixel* over,
-                                              size_t count, uint32_t a) {
-    a = std::min<uint32_t>(a, 255);
+namespace {
+
+GLIMMORA_VECTOR_CLONES void blendKeepAlphaPortable(Pixel* out, const Pixel* under,
+                                                   const Pixel* over, size_t count, uint32_t a) {
     for (size_t i = 0; i < count; ++i) out[i] = mixPixelKeepAlpha(under[i], over[i], a);
+}
+
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+bool haveAvx2() {
+    static const bool avx2 = __builtin_cpu_supports("avx2");
+    return avx2;
+}
+
+__attribute__((target("avx2"))) inline __m256i mixLanes(__m256i over, __m256i under, __m256i weight,
+                                                        __m256i inverse) {
+    // x = over·a + under·(255 − a), at most 255·255; x/255 rounded to the
+    // nearest is floor((x + 127)/255), which is (x + 127)·0x8081 >> 23 in that
+    // range, as mixFields rounds. Every sum stays within its 16-bit lane.
+    __m256i t =
+        _mm256_add_epi16(_mm256_mullo_epi16(over, weight), _mm256_mullo_epi16(under, inverse));
+    t = _mm256_add_epi16(t, _mm256_set1_epi16(127));
+    return _mm256_srli_epi16(_mm256_mulhi_epu16(t, _mm256_set1_epi16(int16_t(0x8081))), 7);
+}
+
+// mixFields with one channel per 16-bit lane, eight pixels a step: half the
+// multiplies of the two-channels-per-word loop, and the division by a multiply.
+// The pixels after the last eight go through the portable loop.
+__attribute__((target("avx2"))) void blendKeepAlphaAvx2(Pixel* out, const Pixel* under,
+                                                        const Pixel* over, size_t count,
+                                                        uint32_t a) {
+    const __m256i weight = _mm256_set1_epi16(int16_t(a));
+    const __m256i inverse = _mm256_set1_epi16(int16_t(255 - a));
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i alpha = _mm256_set1_epi32(int32_t(0xFF000000u));
+    size_t i = 0;
+    for (; i + 8 <= count; i += 8) {
+        const __m256i u = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(under + i));
+        const __m256i o = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(over + i));
+        const __m256i low =
+            mixLanes(_mm256_unpacklo_epi8(o, zero), _mm256_unpacklo_epi8(u, zero), weight, inverse);
+        const __m256i high =
+            mixLanes(_mm256_unpackhi_epi8(o, zero), _mm256_unpackhi_epi8(u, zero), weight, inverse);
+        const __m256i mixed = _mm256_packus_epi16(low, high);
+        _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i),
+                            _mm256_blendv_epi8(mixed, u, alpha));
+    }
+    blendKeepAlphaPortable(out + i, under + i, over + i, count - i, a);
+}
+#endif
+
+}  // namespace
+
+void blendRowKeepAlpha(Pixel* out, const Pixel* under, const Pixel* over, size_t count,
+                       uint32_t a) {
+    a = std::min<uint32_t>(a, 255);
+#if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+    if (haveAvx2()) return blendKeepAlphaAvx2(out, under, over, count, a);
+#endif
+    blendKeepAlphaPortable(out, under, over, count, a);
 }
 
 GLIMMORA_VECTOR_CLONES void blendRowRamp(Pixel* out, const Pixel* under, const Pixel* over,

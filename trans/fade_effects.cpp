@@ -98,7 +98,7 @@ class Fade final : public EffectStepper {
             fadeFromBlackRow(work, oldPixels, count_, uint32_t(255 - 2 * v_));
         }
         t_.SrcRect = t_.DstRect = Rect{0, 0, t_.W, t_.H};
-        t_.DrawWork();
+        t_.ShowWork();  // every pixel is built anew at every step
         v_ += d_;
         return hasStep();
     }

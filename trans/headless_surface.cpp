@@ -1,13 +1,20 @@
 #include "trans/headless_surface.h"
 
 #include <thread>
+#include <utility>
 
 #include "core/blit.h"
 
 namespace glimmora {
 
 void HeadlessSurface::draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) {
-    copyRect(screen_, dstRect, picture, srcRect);
+    stretch_.draw(screen_, dstRect, picture, srcRect);
+}
+
+void HeadlessSurface::showWhole(Bitmap32& picture) {
+    if (picture.width() != screen_.width() || picture.height() != screen_.height())
+        return draw(picture, picture.bounds(), picture.bounds());
+    std::swap(screen_, picture);
 }
 
 void HeadlessSurface::grab(Bitmap32& into) {

@@ -8,6 +8,7 @@
 
 #include "core/bitmap32.h"
 #include "trans/surface.h"
+#include "trans/zoom_stretch.h"
 
 namespace glimmora {
 
@@ -17,6 +18,7 @@ class HeadlessSurface final : public Surface {
 
     void draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) override;
     void drawBatch(std::span<const RectCopy> copies) override { copyRects(screen_, copies); }
+    void showWhole(Bitmap32& picture) override;
     void grab(Bitmap32& into) override;
     void stepPainted() override {
         if (onStep) onStep(screen_);
@@ -33,6 +35,7 @@ class HeadlessSurface final : public Surface {
 
   private:
     Bitmap32& screen_;
+    NearestStretch stretch_;  // draws come one at a time, from one thread or another
 };
 
 class InlineDispatcher final : public UiDispatcher {

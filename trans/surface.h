@@ -42,6 +42,13 @@ class Surface {
         for (const RectCopy& c : copies) draw(*c.source, c.srcRect, c.dstRect);
     }
 
+    // Shows picture (the target's size) as the whole target: the same pixels as
+    // draw(picture, its bounds, its bounds). A surface may take picture's pixels
+    // and hand its own previous ones back in exchange instead of copying, so
+    // picture's content is undefined afterwards: for effects that build every
+    // pixel of a frame anew at each step (the fades). Same threads as draw.
+    virtual void showWhole(Bitmap32& picture) { draw(picture, picture.bounds(), picture.bounds()); }
+
     // Called on the user-interface thread when a transition starts: fills `into`
     // (already sized W x H) with what the target shows in (0, 0, W, H). Pixels that
     // the target does not have (a target smaller than the picture) become opaque black.

@@ -94,6 +94,9 @@ class TransitionContext {
     void DrawNew() { target_.draw(newPicture_, SrcRect, DstRect); }
     void DrawOld() { target_.draw(oldPicture_, SrcRect, DstRect); }
     void DrawWork() { target_.draw(workPicture_, SrcRect, DstRect); }
+    // DrawWork of the whole frame, for a WorkPicture rebuilt completely at every
+    // step: the screen may take its pixels in exchange for its own.
+    void ShowWork() { target_.showWhole(workPicture_); }
     void drawBatch(std::span<const RectCopy> copies) { target_.drawBatch(copies); }
 
   private:

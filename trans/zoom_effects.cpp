@@ -10,7 +10,6 @@
 #include "trans/effect_math.h"
 #include "trans/transition_context.h"
 #include "trans/zoom_rects.h"
-#include "trans/zoom_stretch.h"
 
 namespace glimmora {
 
@@ -41,8 +40,10 @@ bool TZoom::Step() {
 namespace {
 
 // The zooms of one member, filled in slot order by its table row, stepped
-// together: each step grows every zoom, stretches its part of the new picture
-// into WorkPicture and shows that rectangle.
+// together: each step grows every zoom and shows its part of the new picture
+// stretched into its rectangle. The screen stretches it straight from
+// NewPicture: the same pixels as stretching it into WorkPicture and copying
+// that rectangle, with one pass over the rectangle instead of two.
 class ZoomSet final : public EffectStepper {
   public:
     explicit ZoomSet(TransitionContext& t) : EffectStepper(StopCheck::AfterStep), t_(t) {}
@@ -56,9 +57,9 @@ class ZoomSet final : public EffectStepper {
         for (size_t k = 0; k < count_; ++k) {
             TZoom& zoom = zooms_[k];
             more = zoom.Step() || more;
-            stretch_.draw(t_.WorkPicture(), zoom.DestRect, t_.NewPicture(), zoom.SrcRect);
-            t_.SrcRect = t_.DstRect = zoom.DestRect;
-            t_.DrawWork();
+            t_.SrcRect = zoom.SrcRect;
+            t_.DstRect = zoom.DestRect;
+            t_.DrawNew();
         }
         return more;
     }
@@ -67,7 +68,6 @@ class ZoomSet final : public EffectStepper {
     TransitionContext& t_;
     std::array<TZoom, 4> zooms_;
     size_t count_ = 0;
-    NearestStretch stretch_;
 };
 
 using ZoomRow = void (*)(const Dims&, ZoomSet&);

@@ -155,7 +155,7 @@ TEST(FadeBlend, RowBlendsAreExactlyRoundedAndKeepTheUnderAlpha) {
         over[i] = Pixel(0xFF000000u | (i * 40503u & 0xFFFFFF));
         ramp[i] = uint8_t(i * 7);
     }
-    for (int a : {0, 1, 127, 128, 254, 255}) {
+    for (int a = 0; a <= 255; ++a) {
         blendRowKeepAlpha(out.data(), under.data(), over.data(), 300, uint32_t(a));
         for (int i = 0; i < 300; ++i)
             ASSERT_EQ(out[i], (mix(under[i], over[i], a) & 0xFFFFFF) | 0x80000000u)

@@ -184,7 +184,7 @@ TEST(Zoom, Member1With4StepsOn400By300GrowsThroughFourRectangles) {
         {150, 112, 250, 188}, {100, 75, 300, 225}, {50, 38, 350, 262}, {0, 0, 400, 300}};
     for (int k = 0; k < 4; ++k) {
         EXPECT_EQ(r.draws[k].dst, expected[k]);
-        EXPECT_EQ(r.draws[k].src, expected[k]);  // from WorkPicture, in place
+        EXPECT_EQ(r.draws[k].src, (Rect{0, 0, 400, 300}));  // the whole new picture, stretched
     }
     EXPECT_EQ(screen, codedPicture(kNewTag, 400, 300));
 }

@@ -24,7 +24,8 @@ const Command kCommands[] = {
     {"effect", glimmora::render::runEffect,
      "effect NUMBER --size WxH --steps N --out DIR [--old A.png] [--new B.png] [--sheet OUT.png]"},
     {"show", glimmora::render::runShow,
-     "show FILE --size WxH --seconds S --out DIR [--seed N] [--fps R]"},
+     "show FILE --size WxH (--out DIR | --video OUT.mp4|OUT.webm) [--seconds S] [--seed N] "
+     "[--fps R]"},
 };
 
 int usage() {

@@ -3,12 +3,15 @@
 // PNG is written at every change of the screen (or at a fixed rate with --fps),
 // named by the virtual milliseconds since the start. Changes within one
 // millisecond make one file: the screen as it stands at that millisecond's end.
+// The files are written by a pool of threads (png_frames.h) while the show runs.
 
 #include <QDir>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 #include "core/bitmap_pool.h"
 #include "core/clock.h"
@@ -20,8 +23,11 @@
 #include "settings/saver_data.h"
 #include "slideshow/show.h"
 #include "tools/render/commands.h"
+#include "tools/render/png_frames.h"
 #include "tools/render/png_io.h"
+#include "tools/render/video_writer.h"
 #include "trans/headless_surface.h"
+#include "trans/queued_dispatcher.h"
 
 namespace glimmora::render {
 
@@ -32,18 +38,23 @@ namespace {
 // steps); both are serialised with the writer.
 class RecordingSurface final : public Surface {
   public:
-    RecordingSurface(Bitmap32& screen, VirtualClock& clock, uint32_t start, std::string folder,
+    RecordingSurface(Bitmap32& screen, VirtualClock& clock, uint32_t start, FrameSink& frames,
                      double fps)
         : headless_(screen),
           screen_(screen),
           clock_(clock),
           start_(start),
-          folder_(std::move(folder)),
+          frames_(frames),
           frameInterval_(fps > 0 ? 1000.0 / fps : 0) {}
 
     void draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) override {
         std::lock_guard lock(mutex_);
         headless_.draw(picture, srcRect, dstRect);
+        dirty_ = true;
+    }
+    void showWhole(Bitmap32& picture) override {
+        std::lock_guard lock(mutex_);
+        headless_.showWhole(picture);
         dirty_ = true;
     }
     void grab(Bitmap32& into) override {
@@ -68,54 +79,49 @@ class RecordingSurface final : public Surface {
         }
         dirty_ = false;
     }
-    // Fixed-rate mode: the frames up to the end of the show.
-    void finish(uint64_t end) {
+    // Fixed-rate mode: the frames up to the end of the show. Then waits for
+    // the files; false when one could not be written.
+    bool finish(uint64_t end) {
         std::lock_guard lock(mutex_);
         while (frameInterval_ > 0 && nextFrame_ < double(end)) {
             write(uint64_t(std::llround(nextFrame_)));
             nextFrame_ += frameInterval_;
         }
+        return frames_.finish();
     }
-    int written() const { return written_; }
-    bool failed() const { return failed_; }
+    int written() const { return frames_.count(); }
 
   private:
     uint64_t elapsed() const { return uint32_t(clock_.tickCount() - start_); }
     // A second write in the same millisecond replaces that millisecond's file.
-    void write(uint64_t milliseconds) {
-        char name[64];
-        std::snprintf(name, sizeof name, "/frame-%09llu.png",
-                      static_cast<unsigned long long>(milliseconds));
-        if (!savePng(screen_, folder_ + name)) failed_ = true;
-        if (written_ == 0 || milliseconds != lastWritten_) ++written_;
-        lastWritten_ = milliseconds;
-    }
+    void write(uint64_t milliseconds) { frames_.frame(screen_, milliseconds); }
 
     HeadlessSurface headless_;
     Bitmap32& screen_;
     VirtualClock& clock_;
     uint32_t start_;
-    std::string folder_;
+    FrameSink& frames_;
     double frameInterval_;
     double nextFrame_ = 0;
     bool dirty_ = false;
-    bool failed_ = false;
-    int written_ = 0;  // files, one per millisecond written
-    uint64_t lastWritten_ = 0;
     std::mutex mutex_;
 };
+
+// Frames per second of a video when --fps does not say.
+constexpr double kVideoFps = 25;
 
 int usage() {
     std::fprintf(
         stderr,
-        "usage: glimmora-render show FILE --size WxH --seconds S --out DIR [--seed N] [--fps R]\n");
+        "usage: glimmora-render show FILE --size WxH (--out DIR | --video OUT.mp4|OUT.webm)\n"
+        "                            [--seconds S] [--seed N] [--fps R]\n");
     return 2;
 }
 
 }  // namespace
 
 int runShow(const Arguments& arguments) {
-    std::string file, out;
+    std::string file, out, video;
     int width = 0, height = 0;
     double seconds = -1, fps = 0;
     uint64_t seed = 1;
@@ -128,6 +134,8 @@ int runShow(const Arguments& arguments) {
             seconds = std::atof(arguments[++i].c_str());
         } else if (a == "--out" && hasValue) {
             out = arguments[++i];
+        } else if (a == "--video" && hasValue) {
+            video = arguments[++i];
         } else if (a == "--seed" && hasValue) {
             seed = std::strtoull(arguments[++i].c_str(), nullptr, 10);
         } else if (a == "--fps" && hasValue) {
@@ -139,8 +147,10 @@ int runShow(const Arguments& arguments) {
             return usage();
         }
     }
-    if (file.empty() || out.empty() || width <= 0 || !(seconds >= 0)) return usage();
-    if (!QDir().mkpath(QString::fromStdString(out))) {
+    // Without --seconds the show plays once through: every item, each for its time.
+    const bool onceThrough = seconds < 0;
+    if (file.empty() || out.empty() == video.empty() || width <= 0) return usage();
+    if (!out.empty() && !QDir().mkpath(QString::fromStdString(out))) {
         std::fprintf(stderr, "glimmora-render: cannot create %s\n", out.c_str());
         return 1;
     }
@@ -159,8 +169,20 @@ int runShow(const Arguments& arguments) {
     BitmapPool pool;
     Bitmap32 screen(width, height);
     screen.fill(kOpaqueBlack);
-    RecordingSurface surface(screen, clock, clock.tickCount(), out, fps);
-    InlineDispatcher ui;
+    std::unique_ptr<FrameSink> frames;
+    if (video.empty()) {
+        frames = std::make_unique<PngFrameWriter>(out);
+    } else {
+        if (fps <= 0) fps = kVideoFps;
+        std::string error;
+        frames = VideoWriter::open(video, width, height, fps, error);
+        if (!frames) {
+            std::fprintf(stderr, "glimmora-render: %s: %s\n", video.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    RecordingSurface surface(screen, clock, clock.tickCount(), *frames, fps);
+    QueuedDispatcher ui;  // RestartTimer runs on this thread, between the ticks
     PictureDecoderRegistry decoders;
     registerEngineDecoders(decoders);
     registerQtPictureDecoders(decoders);
@@ -181,16 +203,30 @@ int runShow(const Arguments& arguments) {
     show.start();
     surface.settle();
 
-    const uint64_t end = uint64_t(std::llround(seconds * 1000));
+    uint64_t end = onceThrough ? UINT64_MAX : uint64_t(std::llround(seconds * 1000));
+    // Once through ends where the tick after the last item would come.
+    const auto findEnd = [&] {
+        if (!onceThrough || end != UINT64_MAX) return;
+        const int32_t items = data.package.header.PictureCount;
+        if (items >= 2 && slideTimer.tickCount() < uint64_t(items - 1)) return;
+        const std::optional<uint64_t> due = slideTimer.dueAt();
+        end = due ? *due : scheduler.now() + uint64_t(std::max(data.settings.Seconds, 1)) * 1000;
+    };
+    findEnd();
     while (scheduler.now() < end) {
-        if (!scheduler.runNext(uint32_t(end - scheduler.now()))) break;
+        const uint64_t left = end - scheduler.now();
+        if (!scheduler.runNext(uint32_t(std::min<uint64_t>(left, UINT32_MAX)))) break;
         // A transition runs on its worker, moving the virtual clock step by step.
         show.runner().WaitUntilIdle();
+        ui.runPending();
         surface.settle();
+        findEnd();
     }
-    surface.finish(end);
-    std::printf("%d frames in %s\n", surface.written(), out.c_str());
-    return surface.failed() ? 1 : 0;
+    if (end == UINT64_MAX) end = scheduler.now();  // nothing more falls due
+    const bool ok = surface.finish(end);
+    std::printf("%d frames in %s\n", surface.written(),
+                video.empty() ? out.c_str() : video.c_str());
+    return ok ? 0 : 1;
 }
 
 }  // namespace glimmora::render

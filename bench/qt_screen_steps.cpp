@@ -1,0 +1,120 @@
+// Transition steps on a real screen: a full-screen window on a private Xvfb of
+// the given size, the player's Qt surface (each step copied into the window's
+// picture, only its changed rectangles repainted, the worker waiting until
+// they are flushed) and the real clock with the show's 9 ms frame delay. For a
+// crossfade, an ellipse, a slide and a zoom at speed 10: the fraction of steps
+// that reach the screen within their frame delay (+1 ms, the tick counter's
+// resolution) of the step before, and the whole transition's time against its
+// plan (steps x frame delay). Targets: 95 % on time at 1920x1080, and within
+// 1.2 x the plan at 3840x2160.
+//
+//   bench_qt_screen_steps WxH      (bench/qt_screen_steps.sh runs both sizes)
+
+#include <QApplication>
+#include <QThread>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "core/bitmap_pool.h"
+#include "core/clock.h"
+#include "core/random.h"
+#include "platform/qt_screen.h"
+#include "tests/support/xvfb_server.h"
+#include "trans/effect_catalogue.h"
+#include "trans/transition_runner.h"
+
+namespace glimmora {
+namespace {
+
+using Wall = std::chrono::steady_clock;
+constexpr int32_t kFrameDelay = 9;
+
+// The Qt surface, noting when each step is complete on the screen.
+class TimedScreen final : public Surface {
+  public:
+    explicit TimedScreen(Surface& screen) : screen_(screen) {}
+    void draw(const Bitmap32& p, const Rect& s, const Rect& d) override { screen_.draw(p, s, d); }
+    void drawBatch(std::span<const RectCopy> copies) override { screen_.drawBatch(copies); }
+    void showWhole(Bitmap32& picture) override { screen_.showWhole(picture); }
+    void grab(Bitmap32& into) override { screen_.grab(into); }
+    void stepPainted() override { steps.push_back(Wall::now()); }
+    std::vector<Wall::time_point> steps;
+
+  private:
+    Surface& screen_;
+};
+
+void paintPattern(Bitmap32& b, uint32_t seed) {
+    for (int y = 0; y < b.height(); ++y)
+        for (int x = 0; x < b.width(); ++x)
+            b.row(y)[x] = 0xFF000000u | ((uint32_t(x * 7 + y * 3) * 2654435761u + seed) & 0xFFFFFF);
+}
+
+}  // namespace
+}  // namespace glimmora
+
+int main(int argc, char** argv) {
+    using namespace glimmora;
+    int width = 1920, height = 1080;
+    if (argc > 1) std::sscanf(argv[1], "%dx%d", &width, &height);
+    glimmora::test::XvfbServer xvfb(std::to_string(width) + "x" + std::to_string(height) + "x24");
+    if (xvfb.display().empty()) {
+        std::fprintf(stderr, "no Xvfb\n");
+        return 1;
+    }
+    setenv("DISPLAY", xvfb.display().c_str(), 1);
+    setenv("QT_QPA_PLATFORM", "xcb", 1);
+    int qtArgc = 1;
+    QApplication app(qtArgc, argv);
+
+    ScreenWidget window;
+    window.setGeometry(0, 0, width, height);
+    window.showFullScreen();
+    for (int i = 0; i < 100 && (window.width() != width || !window.isVisible()); ++i) {
+        QApplication::processEvents();
+        QThread::msleep(10);
+    }
+    window.fitDisplayToWidget();
+    QtSurface screen(window);
+    TimedScreen timed(screen);
+    QtUiDispatcher ui;
+    SystemClock clock;
+    Random random(3);
+    BitmapPool pool;
+    TransitionRunner runner(clock, random, pool, ui);
+    Bitmap32 pictures[2] = {Bitmap32(width, height), Bitmap32(width, height)};
+    paintPattern(pictures[0], 1);
+    paintPattern(pictures[1], 77);
+
+    const int32_t steps = StepsForSpeed(width, 10);
+    std::printf("%dx%d on Xvfb, speed 10 (N = %d), frame delay %d ms\n", width, height, steps,
+                kFrameDelay);
+    std::printf("%-4s %-28s %6s %10s %10s %12s\n", "No.", "Name", "steps", "on time", "total ms",
+                "x plan");
+    int flip = 0;
+    for (const int effect : {115, 71, 5, 103}) {
+        screen.draw(pictures[flip], pictures[flip].bounds(), pictures[flip].bounds());
+        flip ^= 1;
+        timed.steps.clear();
+        const Wall::time_point start = Wall::now();
+        runner.StartTransition(timed, pictures[flip], effect, kFrameDelay, steps, true);
+        const std::vector<Wall::time_point>& at = timed.steps;
+        int onTime = 0;
+        Wall::time_point previous = start;
+        for (const Wall::time_point t : at) {
+            onTime +=
+                std::chrono::duration<double, std::milli>(t - previous).count() <= kFrameDelay + 1;
+            previous = t;
+        }
+        const double total =
+            at.empty() ? 0 : std::chrono::duration<double, std::milli>(at.back() - start).count();
+        const double plan = double(at.size()) * kFrameDelay;
+        std::printf("%-4d %-28s %6zu %9.1f%% %10.1f %11.2fx\n", effect,
+                    std::string(EffectName(effect)).c_str(), at.size(),
+                    at.empty() ? 0 : 100.0 * onTime / double(at.size()), total,
+                    plan > 0 ? total / plan : 0);
+    }
+    return 0;
+}

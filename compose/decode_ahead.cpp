@@ -1,0 +1,90 @@
+#include "compose/decode_ahead.h"
+
+#include <unistd.h>
+
+#include <utility>
+
+#include "package/extract.h"
+#include "package/temp_folder.h"
+
+namespace glimmora {
+
+DecodeAhead::DecodeAhead(const Package& package, const PictureDecoderRegistry& decoders)
+    : package_(package),
+      decoders_(decoders),
+      worker_([this](std::stop_token stop) { work(stop); }) {}
+
+DecodeAhead::~DecodeAhead() {
+    worker_.request_stop();
+    {
+        // Taking the lock orders the stop request before the worker's next wait.
+        std::lock_guard lock(mutex_);
+    }
+    changed_.notify_all();
+}
+
+void DecodeAhead::request(int index, const DecodeHint& hint) {
+    {
+        std::lock_guard lock(mutex_);
+        const Job job{index, hint};
+        if (wanted_ == job) return;
+        wanted_ = job;
+    }
+    changed_.notify_all();
+}
+
+bool DecodeAhead::take(int index, const DecodeHint& hint, DecodedPicture& picture) {
+    std::unique_lock lock(mutex_);
+    if (wanted_ != Job{index, hint}) return false;
+    if (busy_ && running_ != wanted_) {
+        wanted_.reset();
+        return false;
+    }
+    changed_.wait(lock, [&] { return !busy_ && done_ == wanted_; });
+    std::swap(picture, picture_);
+    wanted_.reset();
+    done_.reset();
+    if (std::exception_ptr error = std::exchange(error_, nullptr)) std::rethrow_exception(error);
+    return true;
+}
+
+void DecodeAhead::work(std::stop_token stop) {
+    std::unique_lock lock(mutex_);
+    while (true) {
+        changed_.wait(lock, stop, [&] { return wanted_ && wanted_ != done_; });
+        if (stop.stop_requested()) return;
+        const Job job = *wanted_;
+        busy_ = true;
+        running_ = job;
+        done_.reset();
+        lock.unlock();
+        std::exception_ptr error;
+        try {
+            decode(job);
+        } catch (...) {
+            error = std::current_exception();
+        }
+        lock.lock();
+        busy_ = false;
+        running_.reset();
+        done_ = job;
+        error_ = error;
+        changed_.notify_all();
+    }
+}
+
+void DecodeAhead::decode(const Job& job) {
+    if (job.index < 0 || size_t(job.index) >= package_.items.size())
+        throw DecodeError("no such item");
+    const ItemRecord& item = package_.items[size_t(job.index)];
+    // A file name of its own: the show may extract another item meanwhile.
+    const std::string path = tempFilePath(kNextItemFilePrefix, item.Ext);
+    struct Remove {
+        const std::string& path;
+        ~Remove() { unlink(path.c_str()); }
+    } remove{path};
+    if (!Extract(itemRequest(package_, item, path))) throw DecodeError("extraction failed");
+    decoders_.decodeFile(path, job.hint, picture_);
+}
+
+}  // namespace glimmora
