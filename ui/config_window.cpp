@@ -278,7 +278,7 @@ QWidget* ConfigWindow::buildSoundPage() {
     generalColumn->addWidget(cbMute_);
 
     auto* playlist = groupBox("gbPlaylist", nullptr);
-    auto* playlistGrid = new QGridLayout(playlist);
+    auto* playlistColumn = new QVBoxLayout(playlist);
     playlistGroup_ = new QButtonGroup(this);
     rbPlayBuiltIn_ = named(new QRadioButton(playlist), "rbPlayBuiltIn");
     rbPlayMyOwn_ = named(new QRadioButton(playlist), "rbPlayMyOwn");
@@ -288,15 +288,19 @@ QWidget* ConfigWindow::buildSoundPage() {
     btnPlaylistEditor_->setAutoDefault(false);
     connect(btnPlaylistEditor_, &QPushButton::clicked, this,
             [this] { showPlaylistEditor(store_, run_.saverName(), run_.captions(), this); });
+    // The choice of playlist takes no room when the package hides it.
+    auto* choices = new QVBoxLayout;
+    choices->addWidget(rbPlayBuiltIn_);
+    choices->addWidget(rbPlayMyOwn_);
+    auto* choiceRow = new QHBoxLayout;
+    choiceRow->addLayout(choices);
+    choiceRow->addStretch(1);
+    choiceRow->addWidget(btnPlaylistEditor_, 0, Qt::AlignVCenter);
+    playlistColumn->addLayout(choiceRow);
     cbLoop_ = named(new QCheckBox(playlist), "cbLoop");
     cbShuffle_ = named(new QCheckBox(playlist), "cbShuffle");
     cbPlayOneRandom_ = named(new QCheckBox(playlist), "cbPlayOneRandom");
-    playlistGrid->addWidget(rbPlayBuiltIn_, 0, 0);
-    playlistGrid->addWidget(rbPlayMyOwn_, 1, 0);
-    playlistGrid->addWidget(btnPlaylistEditor_, 0, 1, 2, 1, Qt::AlignRight | Qt::AlignVCenter);
-    playlistGrid->addWidget(cbLoop_, 2, 0, 1, 2);
-    playlistGrid->addWidget(cbShuffle_, 3, 0, 1, 2);
-    playlistGrid->addWidget(cbPlayOneRandom_, 4, 0, 1, 2);
+    for (QCheckBox* box : {cbLoop_, cbShuffle_, cbPlayOneRandom_}) playlistColumn->addWidget(box);
     return pageWith("tsSound", {general, playlist});
 }
 
