@@ -239,6 +239,9 @@ QWidget* ConfigWindow::buildEffectsPage() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
+    // A current item from the start: the list would otherwise make its first
+    // item current when it gets the focus, which is no choice of the user's.
+    lbEffects_->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     preview_ = new EffectPreviewFrame([this] { return lbEffects_->currentRow(); }, selection);
     // Every click on an item plays its effect, whether or not it changed the mark.
     connect(lbEffects_, &QListWidget::clicked, this, [this] { preview_->effectClicked(); });

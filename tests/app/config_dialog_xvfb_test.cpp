@@ -69,7 +69,8 @@ TEST(ConfigDialogOnXvfb, KeyboardChangesAreStoredAndUsedByTheNextShow) {
               std::string("SaverName = \"") + kSaverName +
                   "\"\nSeconds = 5\nStretch = 1\nDisplayOrder = 0\nEffectSpeed = 4\n"
                   "Effect = [3]\nBackColor1 = 0\nBackColor2 = 0\n"
-                  "TranslationTable = \"Screen Saver\\r\\nSelect All=Select &All\\r\\n\"\n"
+                  "TranslationTable = \"Screen Saver\\r\\nSelect All=Select &All\\r\\n"
+                  "Selection=&Selection\\r\\n\"\n"
                   "[[item]]\nfile = \"item.png\"\n");
     const std::string saver = dir.file("saver");
     const auto built = runCommand(kPack + " build " + dir.file("show/show.toml") + " -o " + saver +
@@ -95,13 +96,59 @@ TEST(ConfigDialogOnXvfb, KeyboardChangesAreStoredAndUsedByTheNextShow) {
     xdotool(std::string("search --sync --onlyvisible --name '") + kSaverName +
             "' windowfocus --sync");
     std::this_thread::sleep_for(300ms);
+    const auto keys = [&](std::initializer_list<const char*> presses) {
+        for (const char* press : presses) {
+            xdotool(std::string("key ") + press);
+            std::this_thread::sleep_for(100ms);
+        }
+    };
+    const auto screenshot = [&] {
+        const std::string file = dir.file("screen.xwd");
+        runCommand("xwd -display " + xvfb.display() + " -root -silent -out " + file);
+        return parseXwd(readBytes(file));
+    };
     // General: Random. Position: Do not change size. Effects: Select All.
+    keys({"alt+r", "ctrl+Tab", "alt+d", "ctrl+Tab", "alt+a"});
+
+    // The effect preview on screen: find picture B, the one it starts with.
+    const QImage a(QStringLiteral(GLIMMORA_SOURCE_DIR "/ui/resources/preview-a.png"));
+    const QImage b(QStringLiteral(GLIMMORA_SOURCE_DIR "/ui/resources/preview-b.png"));
+    const auto showsAt = [](const RgbPicture& screen, const QImage& picture, int left, int top) {
+        for (int y = 0; y < picture.height(); y += 4)
+            for (int x = 0; x < picture.width(); x += 4)
+                if (!near(screen.at(left + x, top + y), picture.pixel(x, y) & 0xFFFFFF))
+                    return false;
+        return true;
+    };
+    int left = -1, top = -1;
+    const RgbPicture start = screenshot();
+    for (int y = 0; left < 0 && y + b.height() <= start.height; ++y)
+        for (int x = 0; x + b.width() <= start.width; ++x)
+            if (near(start.at(x, y), b.pixel(0, 0) & 0xFFFFFF) && showsAt(start, b, x, y)) {
+                left = x, top = y;
+                break;
+            }
+    ASSERT_GE(left, 0) << "the preview surface does not show picture B";
+    // Alt+S puts the focus on the effect list; Down selects the second effect and plays it.
+    keys({"alt+s", "Down"});
+    int between = 0;
+    bool endedOnA = false;
+    waitUntil(
+        [&] {
+            const RgbPicture screen = screenshot();
+            endedOnA = showsAt(screen, a, left, top);
+            if (!endedOnA && !showsAt(screen, b, left, top)) ++between;
+            return endedOnA;
+        },
+        10s);
+    EXPECT_GE(between, 2) << "fewer than two screenshots between the two pictures";
+    EXPECT_TRUE(endedOnA);
+    // The next effect plays back to picture B.
+    keys({"Down"});
+    EXPECT_TRUE(waitUntil([&] { return showsAt(screenshot(), b, left, top); }, 10s));
+
     // Sound: Mute. Behavior: Keyboard and ESC off. Then Esc closes the dialog.
-    for (const char* keys : {"alt+r", "ctrl+Tab", "alt+d", "ctrl+Tab", "alt+a", "ctrl+Tab", "alt+m",
-                             "ctrl+Tab", "alt+k", "alt+e", "Escape"}) {
-        xdotool(std::string("key ") + keys);
-        std::this_thread::sleep_for(100ms);
-    }
+    keys({"ctrl+Tab", "alt+m", "ctrl+Tab", "alt+k", "alt+e", "Escape"});
     ASSERT_EQ(dialog->waitForExit(30s), std::optional<int>(0))
         << "the dialog did not close: " << readBytes(dir.file("err")).size();
 
@@ -135,11 +182,6 @@ TEST(ConfigDialogOnXvfb, KeyboardChangesAreStoredAndUsedByTheNextShow) {
     xdotool("mousemove 400 300");
     auto show = std::make_unique<ChildProcess>(saver, std::vector<std::string>{"/s"}, environment,
                                                dir.file("out"), dir.file("err"));
-    const auto screenshot = [&] {
-        const std::string file = dir.file("screen.xwd");
-        runCommand("xwd -display " + xvfb.display() + " -root -silent -out " + file);
-        return parseXwd(readBytes(file));
-    };
     ASSERT_TRUE(waitUntil(
         [&] {
             const RgbPicture screen = screenshot();
