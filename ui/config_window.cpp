@@ -4,6 +4,7 @@
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -80,6 +81,7 @@ ConfigWindow::ConfigWindow(ConfigurationRun& run, SettingsStore& store, QWidget*
     : QDialog(parent), run_(run), store_(store) {
     setObjectName(QStringLiteral("TSSWindow"));
     setWindowTitle(latin1(run_.saverName()));
+    QGuiApplication::setApplicationDisplayName(latin1(run_.saverName()));
 
     auto* cfgBox = new QVBoxLayout(this);
     cfgBox->setObjectName(QStringLiteral("CfgBox"));

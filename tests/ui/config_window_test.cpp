@@ -27,12 +27,15 @@
 namespace glimmora::test {
 namespace {
 
-QApplication& application() {
+// One application for the whole program, never destroyed: Qt's own globals
+// may already be gone when static objects are destroyed at exit.
+void application() {
+    if (QApplication::instance() != nullptr) return;
     static int argc = 1;
     static char name[] = "test_ui";
     static char* argv[] = {name, nullptr};
-    static QApplication app(argc, argv);
-    return app;
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
 }
 
 // A saver with two melodies and the user's own playlist allowed, and its folders.

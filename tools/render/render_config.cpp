@@ -5,6 +5,7 @@
 // window's size instead of the size its captions need.
 
 #include <QApplication>
+#include <QLayout>
 #include <QPixmap>
 #include <cstdio>
 
@@ -70,8 +71,12 @@ int runConfig(const Arguments& arguments) {
         std::fprintf(stderr, "glimmora-render config: the package hides page %u\n", *page);
         return 1;
     }
+    if (width > 0) {
+        // The window's own size follows its captions; an asked-for size replaces it.
+        window.layout()->setSizeConstraint(QLayout::SetNoConstraint);
+        window.setFixedSize(width, height);
+    }
     window.show();
-    if (width > 0) window.setFixedSize(width, height);
     QApplication::processEvents();
     const QPixmap picture = window.grab();
     if (!picture.save(QString::fromStdString(output), "PNG")) {
