@@ -10,11 +10,13 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QListWidget>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSlider>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <chrono>
 #include <functional>
 
@@ -189,6 +191,48 @@ TEST(ConfigDialog, TranslationRenamesTheCloseButton) {
     EXPECT_EQ(control<QPushButton>(window, "btnClose")->text(), QStringLiteral("Schliessen"));
     EXPECT_EQ(control<QPushButton>(window, "btnAbout")->text(), QStringLiteral("About..."));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Panel Test"));
+}
+
+// A store that cannot be written, like a full disk.
+class RefusingStore final : public SettingsStore {
+  public:
+    int writes = 0;
+    std::optional<std::map<std::string, SettingValue>> values(const std::string&) override {
+        return std::nullopt;
+    }
+    bool write(const std::string&, const std::vector<std::pair<std::string, SettingValue>>&,
+               const std::vector<std::string>&) override {
+        ++writes;
+        return false;
+    }
+};
+
+TEST(ConfigDialog, AFailedWriteIsToldOnceAndTheDialogStillCloses) {
+    SaverFixture saver;
+    const SaverData data = saver.load();
+    ConfigurationRun run(data, 1);
+    RefusingStore store;
+    ConfigWindow window(run, store);
+    window.show();
+    int messages = 0;
+    QString text;
+    // The message box is modal: it is read and closed from the event loop it runs.
+    const auto closeMessage = [&] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+            ++messages;
+            text = box->text();
+            box->accept();
+        }
+    };
+    QTimer::singleShot(50, closeMessage);
+    control<QPushButton>(window, "btnClose")->click();
+    EXPECT_FALSE(window.isVisible());
+    window.close();
+    QTimer::singleShot(50, closeMessage);
+    QTest::qWait(150);
+    EXPECT_EQ(messages, 1);
+    EXPECT_EQ(store.writes, 1);
+    EXPECT_TRUE(text.contains(QStringLiteral("could not be saved"))) << text.toStdString();
 }
 
 // Whether the preview surface shows exactly this picture.
