@@ -78,7 +78,7 @@ class ClickableLabel final : public QLabel {
 }  // namespace
 
 ConfigWindow::ConfigWindow(ConfigurationRun& run, SettingsStore& store, QWidget* parent)
-    : QDialog(parent), run_(run), store_(store) {
+    : QDialog(parent), run_(run), store_(store), texts_(run.data().package.texts) {
     setObjectName(QStringLiteral("TSSWindow"));
     setWindowTitle(latin1(run_.saverName()));
     QGuiApplication::setApplicationDisplayName(latin1(run_.saverName()));
@@ -125,9 +125,9 @@ ConfigWindow::ConfigWindow(ConfigurationRun& run, SettingsStore& store, QWidget*
     addPages();
 
     connect(btnAbout, &QPushButton::clicked, this,
-            [this] { showAboutWindow(run_.data().package.texts, run_.captions(), this); });
+            [this] { showAboutWindow(texts_, run_.captions(), this); });
     connect(btnWebsite_, &QPushButton::clicked, this,
-            [this] { openWebsite(run_.data().package.texts.WebsiteLink()); });
+            [this] { texts_.text[2] = openWebsite(texts_.WebsiteLink()); });
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::accept);
     connect(link_, &QLabel::linkActivated, this, [] { openCreditLink(); });
 

@@ -62,6 +62,9 @@ class ConfigWindow final : public QDialog {
 
     ConfigurationRun& run_;
     SettingsStore& store_;
+    // The package's texts as the About window shows them: the website address
+    // as the Website button last opened it.
+    PackageTexts texts_;
     std::array<QWidget*, kPanelPageCount> pages_{};
     QTabWidget* pageControl_ = nullptr;
     QWidget* hiddenPages_ = nullptr;

@@ -36,8 +36,9 @@ void showPlaylistEditor(SettingsStore&, const std::string&, const CaptionTable& 
                              QStringLiteral("The playlist editor is not available in this build."));
 }
 
-void openWebsite(const std::string& websiteLink) {
+std::string openWebsite(const std::string& websiteLink) {
     openAddress(websiteLink);
+    return websiteLink;
 }
 
 void openCreditLink() {}

@@ -19,7 +19,8 @@ void showAboutWindow(const PackageTexts& texts, const CaptionTable& captions, QW
 void showPlaylistEditor(SettingsStore& store, const std::string& saverName,
                         const CaptionTable& captions, QWidget* parent);
 
-void openWebsite(const std::string& websiteLink);
+// Returns the address opened, which the About window's link shows from then on.
+std::string openWebsite(const std::string& websiteLink);
 void openCreditLink();
 void openBannerLink(const std::string& configBannerLink);
 
