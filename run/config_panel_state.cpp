@@ -19,6 +19,11 @@ bool positionGroupEnabled(SizeButton size) {
     return size == SizeButton::None || size == SizeButton::ResizeBig;
 }
 
+bool noExitConditionLeft(const ConfigPanelState& state) {
+    return !state.exitMouseMove && !state.exitMouseButton && !state.exitKeyboard &&
+           !state.exitEscape;
+}
+
 ConfigPanelState panelStateFromSettings(const EffectiveSettings& s) {
     ConfigPanelState state;
     state.seconds = std::clamp(s.Seconds, kMinSeconds, kMaxSeconds);

@@ -65,6 +65,10 @@ EffectiveSettings settingsFromPanelState(const ConfigPanelState& state);
 // "Stretch" for a size and a place.
 int32_t stretchCode(SizeButton size, PlaceButton place);
 
+// A configuration always keeps one way of ending the show: when a click on an
+// exit check box leaves none of the four checked, that box is checked again.
+bool noExitConditionLeft(const ConfigPanelState& state);
+
 // The position group (and its two buttons) can be used only with the sizes that
 // leave a picture smaller than the screen.
 bool positionGroupEnabled(SizeButton size);

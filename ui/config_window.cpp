@@ -316,8 +316,12 @@ QWidget* ConfigWindow::buildBehaviorPage() {
     cbExitMouseButton_ = named(new QCheckBox(exits), "cbExitMouseButton");
     cbExitKeyboard_ = named(new QCheckBox(exits), "cbExitKeyboard");
     cbExitEscape_ = named(new QCheckBox(exits), "cbExitEscape");
-    for (QCheckBox* box : {cbExitMouseMove_, cbExitMouseButton_, cbExitKeyboard_, cbExitEscape_})
+    for (QCheckBox* box : {cbExitMouseMove_, cbExitMouseButton_, cbExitKeyboard_, cbExitEscape_}) {
         exitColumn->addWidget(box);
+        connect(box, &QCheckBox::clicked, this, [this, box] {
+            if (noExitConditionLeft(panelState())) box->setChecked(true);
+        });
+    }
 
     gbDualMonitor_ = groupBox("gbDualMonitor", nullptr);
     gbDualMonitor_->setTitle(QStringLiteral("Dual Monitor Support"));

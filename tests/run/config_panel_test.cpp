@@ -90,6 +90,14 @@ TEST(ConfigPanel, EveryOtherSettingRoundTripsThroughTheControls) {
     EXPECT_EQ(settingsFromPanelState(panelStateFromSettings(settings)), settings);
 }
 
+TEST(ConfigPanel, OneExitConditionIsAlwaysLeft) {
+    ConfigPanelState state;
+    state.exitMouseMove = state.exitMouseButton = state.exitKeyboard = false;
+    EXPECT_FALSE(noExitConditionLeft(state));
+    state.exitEscape = false;
+    EXPECT_TRUE(noExitConditionLeft(state));
+}
+
 TEST(ConfigPanel, SecondsAndSpeedStayWithinTheirControlsRanges) {
     EffectiveSettings settings;
     settings.Seconds = 0;

@@ -193,6 +193,24 @@ TEST(ConfigDialog, TranslationRenamesTheCloseButton) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Panel Test"));
 }
 
+TEST(ConfigDialog, TheLastExitConditionCannotBeTurnedOff) {
+    SaverFixture saver;
+    const SaverData data = saver.load();
+    ConfigurationRun run(data, 1);
+    ConfigWindow window(run, saver.store);
+    window.show();
+    window.showPage(PanelPage::Behavior);
+    for (const char* name : {"cbExitMouseMove", "cbExitMouseButton", "cbExitKeyboard"})
+        control<QCheckBox>(window, name)->click();
+    auto* escape = control<QCheckBox>(window, "cbExitEscape");
+    escape->click();
+    EXPECT_TRUE(escape->isChecked());
+    control<QCheckBox>(window, "cbExitKeyboard")->click();
+    escape->click();
+    EXPECT_FALSE(escape->isChecked());
+    EXPECT_TRUE(window.panelState().exitKeyboard);
+}
+
 // A store that cannot be written, like a full disk.
 class RefusingStore final : public SettingsStore {
   public:
