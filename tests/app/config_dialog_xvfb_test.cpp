@@ -9,6 +9,7 @@
 
 #include <QColor>
 #include <QImage>
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -37,11 +38,12 @@ void writeText(const std::string& path, const std::string& text) {
     writeBytes(path, std::vector<uint8_t>(text.begin(), text.end()));
 }
 
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
+bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout,
+               std::chrono::milliseconds pause = 0ms) {
     const auto end = std::chrono::steady_clock::now() + timeout;
     while (!done()) {
         if (std::chrono::steady_clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
+        std::this_thread::sleep_for(pause);
     }
     return true;
 }
@@ -129,23 +131,31 @@ TEST(ConfigDialogOnXvfb, KeyboardChangesAreStoredAndUsedByTheNextShow) {
                 break;
             }
     ASSERT_GE(left, 0) << "the preview surface does not show picture B";
-    // Alt+S puts the focus on the effect list; Down selects the second effect and plays it.
-    keys({"alt+s", "Down"});
-    int between = 0;
-    bool endedOnA = false;
-    waitUntil(
-        [&] {
-            const RgbPicture screen = screenshot();
-            endedOnA = showsAt(screen, a, left, top);
-            if (!endedOnA && !showsAt(screen, b, left, top)) ++between;
-            return endedOnA;
-        },
-        10s);
-    EXPECT_GE(between, 2) << "fewer than two screenshots between the two pictures";
-    EXPECT_TRUE(endedOnA);
-    // The next effect plays back to picture B.
-    keys({"Down"});
-    EXPECT_TRUE(waitUntil([&] { return showsAt(screenshot(), b, left, top); }, 10s));
+    // Alt+S puts the focus on the effect list; each Down selects the next effect
+    // and plays it, from the picture shown to the other one. A screenshot takes
+    // a good part of a preview's third of a second, so on a busy machine one
+    // preview may pass with a single screenshot of it; up to four are watched
+    // for one that is caught twice between its two pictures.
+    keys({"alt+s"});
+    int mostBetween = 0;
+    bool towardsA = true;
+    for (int preview = 0; preview < 4 && mostBetween < 2; ++preview, towardsA = !towardsA) {
+        xdotool("key Down");
+        const QImage& target = towardsA ? a : b;
+        const QImage& origin = towardsA ? b : a;
+        int between = 0;
+        EXPECT_TRUE(waitUntil(
+            [&] {
+                const RgbPicture screen = screenshot();
+                if (showsAt(screen, target, left, top)) return true;
+                if (!showsAt(screen, origin, left, top)) ++between;
+                return false;
+            },
+            10s))
+            << "preview " << preview << " did not end on the other picture";
+        mostBetween = std::max(mostBetween, between);
+    }
+    EXPECT_GE(mostBetween, 2) << "no preview was caught twice between its two pictures";
 
     // Sound: Mute. Behavior: Keyboard and ESC off. Then Esc closes the dialog.
     keys({"ctrl+Tab", "alt+m", "ctrl+Tab", "alt+k", "alt+e", "Escape"});
@@ -188,7 +198,7 @@ TEST(ConfigDialogOnXvfb, KeyboardChangesAreStoredAndUsedByTheNextShow) {
             return !screen.empty() && near(screen.at(400, 300), kItemColour) &&
                    !near(screen.at(20, 20), kItemColour);
         },
-        30s))
+        30s, 50ms))
         << "the picture did not appear at its own size";
     xdotool("key Escape");
     std::this_thread::sleep_for(1500ms);
