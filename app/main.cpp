@@ -16,9 +16,11 @@
 #include "picture/preview_picture.h"
 #include "platform/qt_bitmap.h"
 #include "platform/qt_picture_decoder.h"
+#include "run/configuration_run.h"
 #include "run/run_mode.h"
 #include "settings/file_settings_store.h"
 #include "settings/saver_data.h"
+#include "ui/config_window.h"
 #include "ui/preview_window.h"
 #include "ui/program_icon.h"
 #include "ui/saver_window.h"
@@ -47,14 +49,18 @@ bool isOffscreen() {
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
 }
 
-void printSummary(const StartupRequest& request, const SaverData& data) {
-    const Package& p = data.package;
-    std::printf(
-        "%s run of \"%s\": %zu items, %zu masks, %zu sounds, %d melodies; "
-        "%d s per item, order %d, speed %d, %zu effects\n",
-        runModeName(request.mode), p.texts.SaverName().c_str(), p.items.size(), p.masks.size(),
-        p.sounds.size(), data.melodyCount, data.settings.Seconds, data.settings.DisplayOrder,
-        data.settings.EffectSpeed, data.settings.Effect.size());
+// The configuration dialog; closing it stores the settings and ends the run.
+int runConfiguration(const SaverData& data, SettingsStore& store) {
+    if (isOffscreen()) {
+        // Nobody could see the dialog, nor close it.
+        std::fprintf(stderr, "The configuration dialog of \"%s\" needs a display.\n",
+                     data.package.texts.SaverName().c_str());
+        return 1;
+    }
+    ConfigurationRun run(data, int(QGuiApplication::screens().size()));
+    ConfigWindow window(run, store);
+    window.exec();
+    return 0;
 }
 
 int runPreview(const StartupRequest& request, const std::string& packageFile) {
@@ -110,11 +116,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     if (request.mode == RunMode::Presentation && !data.package.header.PresentationAllowed) return 0;
-    if (request.mode == RunMode::Configuration) {
-        // A configuration run reports what it read; it has no dialog.
-        printSummary(request, data);
-        return 0;
-    }
+    if (request.mode == RunMode::Configuration) return runConfiguration(data, store);
 
     SaverWindow window(data, request.mode == RunMode::Presentation, packageFile);
     std::string error;

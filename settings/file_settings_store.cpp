@@ -80,6 +80,25 @@ bool makeFolders(const std::string& path) {
     return true;
 }
 
+// A settings file that exists but cannot be read would be replaced by one
+// without the keys it holds (another saver's, the playlist): not written then.
+bool readableOrMissing(const std::string& file) {
+    const int fd = open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::close(fd);
+        return true;
+    }
+    return errno == ENOENT;
+}
+
+// Makes the rename itself durable.
+void syncFolder(const std::string& folder) {
+    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    ::close(fd);
+}
+
 }  // namespace
 
 std::string settingsFileName(const std::string& saverName) {
@@ -151,7 +170,7 @@ bool FileSettingsStore::write(const std::string& key,
                               const std::vector<std::pair<std::string, SettingValue>>& values,
                               const std::vector<std::string>& deletions) {
     const std::string file = fileForKey(key);
-    if (file.empty() || !makeFolders(folder_)) return false;
+    if (file.empty() || !makeFolders(folder_) || !readableOrMissing(file)) return false;
     Sections sections = load(file);
     Section& section = sections[key];
     for (const std::string& name : deletions)
@@ -187,8 +206,12 @@ bool FileSettingsStore::write(const std::string& key,
     ok = ok && fsync(fd) == 0;
     ok = (::close(fd) == 0) && ok;
     ok = ok && rename(temporary.c_str(), file.c_str()) == 0;
-    if (!ok) unlink(temporary.c_str());
-    return ok;
+    if (!ok) {
+        unlink(temporary.c_str());
+        return false;
+    }
+    syncFolder(folder_);
+    return true;
 }
 
 }  // namespace glimmora

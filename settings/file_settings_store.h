@@ -8,8 +8,9 @@
 //   Effect=str:\x01\x05x
 //
 // Strings escape backslash, control characters and bytes above 127 as \xHH.
-// Writes go to a temporary file that is renamed over the old one, so a crash or
-// a full disk never leaves a half-written settings file.
+// Writes go to a temporary file that is flushed to disk and renamed over the
+// old one, so a crash or a full disk never leaves a half-written settings file;
+// a file that exists but cannot be read is not replaced (the write fails).
 
 #include <map>
 

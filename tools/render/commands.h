@@ -13,5 +13,6 @@ int runGradient(const Arguments& arguments);  // render_gradient.cpp
 int runCompose(const Arguments& arguments);   // render_compose.cpp
 int runEffect(const Arguments& arguments);    // render_effect.cpp
 int runShow(const Arguments& arguments);      // render_show.cpp
+int runConfig(const Arguments& arguments);    // render_config.cpp
 
 }  // namespace glimmora::render

@@ -1,7 +1,7 @@
 // glimmora-render: runs the player's engine on an off-screen picture under a
 // virtual clock and writes PNG files.
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -26,6 +26,7 @@ const Command kCommands[] = {
     {"show", glimmora::render::runShow,
      "show FILE --size WxH (--out DIR | --video OUT.mp4|OUT.webm) [--seconds S] [--seed N] "
      "[--fps R]"},
+    {"config", glimmora::render::runConfig, "config FILE -o OUT.png [--page N] [--size WxH]"},
 };
 
 int usage() {
@@ -38,12 +39,12 @@ int usage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Text and image formats need a GUI application object, never a display.
+    // Text, image formats and the dialog's widgets need an application object, never a display.
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Qt takes its own options (such as -style) out of the arguments it is given,
     // so it gets the program name only and the commands see every argument.
     int qtArgc = 1;
-    QGuiApplication application(qtArgc, argv);
+    QApplication application(qtArgc, argv);
     if (argc < 2) return usage();
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) != 0) continue;

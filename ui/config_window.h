@@ -1,0 +1,109 @@
+#pragma once
+// TSSWindow of a configuration run: the dialog that holds the configuration
+// panel "CfgBox". Five tabbed pages of settings, the About, Website and Close
+// buttons, the credit link and, when the package has one, the web banner.
+// The controls carry the panel's control names as object names. What the
+// panel shows, its codes and what it writes are the engine's
+// (run/configuration_run.h); this class builds the widgets and adapts them.
+// Close, Enter, Esc and the window's close box all store the settings and end
+// the dialog.
+
+#include <QDialog>
+#include <array>
+
+#include "exit/link_opener.h"
+#include "platform/qt_link_opener.h"
+#include "run/configuration_run.h"
+#include "settings/settings_store.h"
+
+class QAbstractButton;
+class QButtonGroup;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QListWidget;
+class QRadioButton;
+class QSlider;
+class QSpinBox;
+class QTabWidget;
+class QPushButton;
+
+namespace glimmora {
+
+class EffectPreviewFrame;
+
+class ConfigWindow final : public QDialog {
+    Q_OBJECT
+  public:
+    // Web addresses go to `opener`, or to the desktop when it is null.
+    ConfigWindow(ConfigurationRun& run, SettingsStore& store, LinkOpener* opener = nullptr,
+                 QWidget* parent = nullptr);
+    ~ConfigWindow() override;
+
+    // The settings as the controls hold them now.
+    ConfigPanelState panelState() const;
+    // Brings a page to the front; false when the package hides it.
+    bool showPage(PanelPage page);
+
+    EffectPreviewFrame& effectPreview() { return *preview_; }
+
+    // Every way of closing the dialog ends here: the settings are stored once.
+    void done(int result) override;
+
+  private:
+    QWidget* buildBanner();
+    QWidget* buildGeneralPage();
+    QWidget* buildPositionPage();
+    QWidget* buildEffectsPage();
+    QWidget* buildSoundPage();
+    QWidget* buildBehaviorPage();
+    void addPages();
+    void applyCaptions();
+    void applyLayout();
+    void showState(const ConfigPanelState& state);
+    void setAllEffects(bool checked);
+    void sizeChanged();
+
+    ConfigurationRun& run_;
+    SettingsStore& store_;
+    QtLinkOpener desktopOpener_;
+    LinkOpener& opener_;
+    // The package's texts as the About window shows them: the website address
+    // as the Website button last opened it.
+    PackageTexts texts_;
+    std::array<QWidget*, kPanelPageCount> pages_{};
+    QTabWidget* pageControl_ = nullptr;
+    QWidget* hiddenPages_ = nullptr;
+    QWidget* bannerArea_ = nullptr;
+    QLabel* banner_ = nullptr;
+    QPushButton* btnWebsite_ = nullptr;
+    QPushButton* btnClose_ = nullptr;
+    QLabel* link_ = nullptr;
+    QSpinBox* edSeconds_ = nullptr;
+    QButtonGroup* orderGroup_ = nullptr;
+    QButtonGroup* sizeGroup_ = nullptr;
+    QButtonGroup* placeGroup_ = nullptr;
+    QGroupBox* gbPosition_ = nullptr;
+    QCheckBox* cbDesktop_ = nullptr;
+    QListWidget* lbEffects_ = nullptr;
+    EffectPreviewFrame* preview_ = nullptr;
+    QSlider* tbEffectSpeed_ = nullptr;
+    QCheckBox* cbMute_ = nullptr;
+    QButtonGroup* playlistGroup_ = nullptr;
+    QRadioButton* rbPlayBuiltIn_ = nullptr;
+    QRadioButton* rbPlayMyOwn_ = nullptr;
+    QPushButton* btnPlaylistEditor_ = nullptr;
+    QCheckBox* cbLoop_ = nullptr;
+    QCheckBox* cbShuffle_ = nullptr;
+    QCheckBox* cbPlayOneRandom_ = nullptr;
+    QCheckBox* cbExitMouseMove_ = nullptr;
+    QCheckBox* cbExitMouseButton_ = nullptr;
+    QCheckBox* cbExitKeyboard_ = nullptr;
+    QCheckBox* cbExitEscape_ = nullptr;
+    QGroupBox* gbDualMonitor_ = nullptr;
+    QCheckBox* cbDisableDualMonitor_ = nullptr;
+    // The order code, kept as stored until the user picks an order.
+    int32_t orderCode_ = 0;
+};
+
+}  // namespace glimmora
