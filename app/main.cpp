@@ -100,7 +100,7 @@ int main(int argc, char** argv) {
             saverWindow->terminate();
         } else {
             QApplication::closeAllWindows();
-            QApplication::quit();
+            QApplication::exit(0);
         }
     });
     QApplication::setApplicationName(QStringLiteral("Screen Saver"));

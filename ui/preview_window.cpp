@@ -32,7 +32,7 @@ void PreviewWindow::showIn(std::optional<uint64_t> parent) {
         setGeometry(0, 0, kPreviewWidth, kPreviewHeight);
         // The display settings close the preview by destroying its parent.
         new XWindowWatcher(
-            *parent, {}, [] { QCoreApplication::quit(); }, this);
+            *parent, {}, [] { QCoreApplication::exit(0); }, this);
     }
     show();
 }

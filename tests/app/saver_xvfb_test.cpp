@@ -120,7 +120,7 @@ class SaverOnXvfb : public ::testing::Test {
             size_t(screenCount_),
             std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"));
         ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
-        for (const char* folder : {"runtime", "config", "bin", "show"})
+        for (const char* folder : {"runtime", "config", "bin", "show", "data"})
             std::filesystem::create_directory(dir_.file(folder));
         chmod(dir_.file("runtime").c_str(), 0700);
         writeText(dir_.file("bin/xdg-open"),
@@ -133,6 +133,8 @@ class SaverOnXvfb : public ::testing::Test {
             {"WAYLAND_DISPLAY", ""},
             {"XDG_RUNTIME_DIR", dir_.file("runtime")},
             {"XDG_CONFIG_HOME", dir_.file("config")},
+            {"XDG_DATA_HOME", dir_.file("data")},
+            {"XDG_CURRENT_DESKTOP", ""},
             {"PATH", dir_.file("bin") + ":" + (path ? path : "/usr/bin:/bin")},
             {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
             {"NO_AT_BRIDGE", "1"},
@@ -148,13 +150,14 @@ class SaverOnXvfb : public ::testing::Test {
 
     // Builds a saver from the given manifest settings and three solid-colour
     // items; extra is appended after the settings (files, more sections).
-    std::string buildSaver(const std::string& settings, const std::string& extra = {}) {
+    std::string buildSaver(const std::string& settings, const std::string& extra = {},
+                           const char* itemFormat = "png") {
         std::string manifest = "SaverName = \"Xvfb Show\"\nDisplayOrder = 0\nStretch = 1\n" +
                                std::string("BackColor1 = 0\nBackColor2 = 0\n") + settings + "\n" +
                                extra + "\n";
         for (size_t i = 0; i < std::size(kItemColours); ++i) {
-            const std::string name = "item" + std::to_string(i) + ".png";
-            writeSolidPicture(dir_.file("show/" + name), kItemColours[i], 160, 120, "PNG");
+            const std::string name = "item" + std::to_string(i) + "." + itemFormat;
+            writeSolidPicture(dir_.file("show/" + name), kItemColours[i], 160, 120, itemFormat);
             manifest += "[[item]]\nfile = \"" + name + "\"\n";
         }
         writeText(dir_.file("show/show.toml"), manifest);
@@ -264,6 +267,13 @@ TEST_F(SaverOnXvfb, FullScreenShowsTheItemsInOrderThroughTransitions) {
     EXPECT_TRUE(enough) << playerErrors();
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0, 1}));
     EXPECT_EQ(cursorVisible(), std::optional<bool>(false)) << "the show keeps the cursor hidden";
+    // The toolkit's windows carry the saver's name; the one shown has the states.
+    std::istringstream windows(x("xdotool search --name '^Xvfb Show$'").out);
+    std::string states;
+    for (std::string window; windows >> window;)
+        states += x("xprop -id " + window + " _NET_WM_STATE").out;
+    EXPECT_NE(states.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos)
+        << "the show has a task-bar entry: " << states;
     xdotool("key Escape");
     EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
     expectNoExtractedMedia();
@@ -372,11 +382,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 "click 3", "click 2", "click 4", "mousemove 700 500"},
                                nullptr,
                                "key Escape"},
-                      ExitCase{"WallpaperKeyThenRelease",
-                               exits(false, false, true, false) + "WallpaperKeyAllowed = true\n",
-                               {"keydown F2"},
-                               "wallpaper: item",
-                               "keyup F2"},
+                      // The screen-capture key is the system's, never input of the show.
+                      ExitCase{"PrintScreenIsNoKey",
+                               exits(false, false, true, false),
+                               {"key Print", "key Print"},
+                               nullptr,
+                               "key a"},
                       ExitCase{"ButtonsButNotMoves",
                                exits(false, true, false, false),
                                {"mousemove 100 100", "key a", "click 4"},
@@ -392,6 +403,112 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr,
                                "key Escape"}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
+
+// --- F2: the picture on screen as the wallpaper ------------------------------------
+
+// The width and height in a BMP file's info header.
+std::pair<int, int> bmpSize(const std::vector<uint8_t>& bmp) {
+    if (bmp.size() < 26 || bmp[0] != 'B' || bmp[1] != 'M') return {0, 0};
+    const auto at = [&](size_t i) {
+        return int(bmp[i] | bmp[i + 1] << 8 | bmp[i + 2] << 16 | uint32_t(bmp[i + 3]) << 24);
+    };
+    return {at(18), at(22)};
+}
+
+class WallpaperKey : public SaverOnXvfb, public ::testing::WithParamInterface<bool> {};
+
+// On a bare X session the root window takes the wallpaper: centred at the
+// picture's natural size, or stretched over the screen with Stretch 1.
+TEST_P(WallpaperKey, SetsTheJpegItemAsTheRootWindowsWallpaperAndTheRunGoesOn) {
+    const bool stretched = GetParam();
+    std::string saver = buildSaver(
+        "Seconds = 30\nWallpaperKeyAllowed = true\n" + exits(false, false, true, false), {}, "jpg");
+    if (!stretched) {
+        // Stretch 0 for the wallpaper; the show itself fits the items in the same way.
+        std::string manifest = readText(dir_.file("show/show.toml"));
+        manifest.replace(manifest.find("Stretch = 1"), 11, "Stretch = 0");
+        writeText(dir_.file("show/show.toml"), manifest);
+        ASSERT_EQ(runCommand(kPack + " build " + dir_.file("show/show.toml") + " -o " + saver +
+                             " --engine " + kPlayer)
+                      .status,
+                  0);
+    }
+    xdotool("mousemove 400 300");
+    auto player = startPlayer(saver, {"/s"});
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const RgbPicture screen = screenshot();
+            return !screen.empty() && near(screen.at(400, 300), kItemColours[0]);
+        },
+        kLong))
+        << playerErrors();
+    xdotool("keydown F2");
+    // The notice: black text on white at (100, 200), over the picture.
+    RgbPicture withNotice;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            withNotice = screenshot();
+            if (withNotice.empty() || !near(withNotice.at(101, 201), 0xFFFFFF)) return false;
+            int dark = 0;
+            for (int y = 200; y < 212; ++y)
+                for (int x = 100; x < 300; ++x) dark += (withNotice.at(x, y) & 0x808080) == 0;
+            return dark > 50;
+        },
+        kLong))
+        << playerErrors();
+    EXPECT_FALSE(near(withNotice.at(99, 199), 0xFFFFFF));
+    const std::string wallpaper = dir_.file("data/glimmora/Screen Saver Wallpaper.bmp");
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(wallpaper); }, kLong));
+    EXPECT_EQ(bmpSize(readBytes(wallpaper)), std::make_pair(160, 120));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(player->running()) << playerErrors();
+    // With ExitKeyboard on, F2 coming up ends the run; the root shows the picture.
+    xdotool("keyup F2");
+    EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
+    const RgbPicture root = screenshot();
+    ASSERT_FALSE(root.empty());
+    EXPECT_TRUE(near(root.at(400, 300), kItemColours[0]));
+    EXPECT_TRUE(near(root.at(321, 241), kItemColours[0]));
+    EXPECT_EQ(near(root.at(5, 5), kItemColours[0]), stretched);
+    EXPECT_EQ(near(root.at(795, 595), kItemColours[0]), stretched);
+    if (!stretched) {
+        EXPECT_TRUE(near(root.at(5, 5), 0));
+    }
+    const auto property = x("xprop -root _XROOTPMAP_ID ESETROOT_PMAP_ID");
+    EXPECT_EQ(occurrences(property.out, "PIXMAP"), 2u) << property.out;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(privateTempFolder(), error))
+        EXPECT_NE(entry.path().filename().string().rfind("SSWIMG", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Xvfb, WallpaperKey, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Stretched") : std::string("Centred");
+                         });
+
+// --- signals ---------------------------------------------------------------------
+
+// SIGTERM, SIGINT and SIGHUP end the show as closing it would (temporary
+// files gone), but neither open the exit link nor show the exit banner: the
+// system ended the run, not the user.
+TEST_F(SaverOnXvfb, SignalsEndTheShowThroughItsShutdown) {
+    writeSolidPicture(dir_.file("show/banner.png"), kBannerColour, kBannerWidth, kBannerHeight,
+                      "PNG");
+    const std::string saver = buildSaver(
+        "Seconds = 1\nEffectSpeed = 3\nEffect = [115]\n" + exits(false, false, false, true) +
+        "ExitLink = \"" + std::string(kExitLink) + "\"\nexit_banner = \"banner.png\"\n");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        auto player = startPlayer(saver, {"/s"});
+        ASSERT_TRUE(waitForItem(0)) << playerErrors();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 * signal % 1100));
+        ::kill(player->pid(), signal);
+        EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0))
+            << "signal " << signal << ": " << playerErrors();
+        expectNoExtractedMedia();
+        EXPECT_FALSE(std::filesystem::exists(privateTempFolder() + "/SSDATA.DAT"));
+    }
+    EXPECT_EQ(readText(openedLog()), "");
+}
 
 // --- the end of a run during a transition, with exit link and exit banner --------
 
@@ -672,6 +789,9 @@ TEST_F(SaverOnXvfb, PreviewFillsTheParentsCorner) {
     EXPECT_TRUE(player->running());
     // The preview picture's temporary file is gone once it is shown.
     EXPECT_FALSE(std::filesystem::exists(privateTempFolder() + "/SSIMG.BMP"));
+    // The display settings close the preview by destroying its parent.
+    parent.kill();
+    EXPECT_EQ(player->waitForExit(1s), std::optional<int>(0)) << playerErrors();
 }
 
 }  // namespace
