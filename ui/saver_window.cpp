@@ -247,6 +247,9 @@ void SaverWindow::closeEvent(QCloseEvent* event) {
         shutdown.DisplayExitBanner();
     }
     event->accept();
+    // Inside XScreenSaver's window this is no top-level window, whose closing
+    // would end the program by itself.
+    if (hackWindow_) QCoreApplication::exit(0);
 }
 
 void SaverWindow::hideWindow() {
