@@ -8,6 +8,7 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libpixman-1-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs
   xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core libx11-dev libxfixes-dev
+  libxcb1-dev xscreensaver procps gsettings-desktop-schemas libglib2.0-bin dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do
