@@ -860,8 +860,9 @@ TEST_F(SaverOnXvfb, XScreenSaverRunsTheShowAsItsDisplayMode) {
     ASSERT_EQ(runCommand(asUser + "xscreensaver-command -activate").status, 0);
     ASSERT_TRUE(waitUntil([&] { return matchesComposition(screenshot()); }, kLong))
         << readText(dir_.file("daemon.err"));
+    // This run's show: earlier ones of the same user may still be ending.
     const std::string pid = [&] {
-        std::string out = runCommand("pgrep -u " + user + " -x glimmora-show").out;
+        std::string out = runCommand("pgrep -u " + user + " -f '^" + show + " '").out;
         return out.substr(0, out.find('\n'));
     }();
     ASSERT_FALSE(pid.empty());
