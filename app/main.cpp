@@ -8,14 +8,18 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/failure_message.h"
+#include "app/usage.h"
 #include "core/random.h"
 #include "picture/preview_picture.h"
 #include "platform/qt_bitmap.h"
 #include "platform/qt_picture_decoder.h"
+#include "platform/signal_watcher.h"
 #include "run/configuration_run.h"
 #include "run/run_mode.h"
 #include "settings/file_settings_store.h"
@@ -42,6 +46,11 @@ void chooseOffscreenWithoutDisplay() {
     const char* x11 = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");
     if ((!x11 || !*x11) && (!wayland || !*wayland)) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+}
+
+const char* programName(const char* argv0) {
+    const char* slash = std::strrchr(argv0, '/');
+    return slash ? slash + 1 : argv0;
 }
 
 bool isOffscreen() {
@@ -82,10 +91,25 @@ int runPreview(const StartupRequest& request, const std::string& packageFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const StartupRequest request = recogniseRunMode(
-        argc > 0 ? argv[0] : "glimmora", std::vector<std::string>(argv + 1, argv + argc));
+    const char* xscreensaverWindow = std::getenv("XSCREENSAVER_WINDOW");
+    const StartupRequest request = recogniseRunMode(argc > 0 ? argv[0] : "glimmora",
+                                                    std::vector<std::string>(argv + 1, argv + argc),
+                                                    xscreensaverWindow ? xscreensaverWindow : "");
+    if (const std::optional<int> status =
+            answerWithoutRun(request, programName(argc > 0 ? argv[0] : "glimmora")))
+        return *status;
     chooseOffscreenWithoutDisplay();
     QApplication application(argc, argv);
+    // A signal ends the show through its shutdown, any other run by closing its windows.
+    SaverWindow* saverWindow = nullptr;
+    SignalWatcher signalWatcher([&saverWindow](int) {
+        if (saverWindow) {
+            saverWindow->terminate();
+        } else {
+            QApplication::closeAllWindows();
+            QApplication::exit(0);
+        }
+    });
     QApplication::setApplicationName(QStringLiteral("Screen Saver"));
     applyProgramIcon(application);
     const std::string packageFile =
@@ -118,12 +142,20 @@ int main(int argc, char** argv) {
     if (request.mode == RunMode::Presentation && !data.package.header.PresentationAllowed) return 0;
     if (request.mode == RunMode::Configuration) return runConfiguration(data, store);
 
-    SaverWindow window(data, request.mode == RunMode::Presentation, packageFile);
+    applySettingOverrides(request, data.settings);
+    const bool ownPackage = request.packageFile == std::string(argv[0]);
+    SaverWindow window(data, request.mode == RunMode::Presentation,
+                       ownPackage ? packageFile : ownExecutable(argv[0]),
+                       request.hack ? std::optional<uint64_t>(request.hackWindow) : std::nullopt);
+    if (!ownPackage) window.setRestartArguments({"--package", packageFile});
+    saverWindow = &window;
     std::string error;
     if (!window.prepare(&error)) {
         showPackageFailure(data.package.texts.SaverName(), error);
         return 1;
     }
     window.start();
-    return application.exec();
+    const int status = application.exec();
+    saverWindow = nullptr;
+    return status;
 }

@@ -25,6 +25,10 @@ std::optional<InputEvent> toInputEvent(const QEvent& event) {
         case QEvent::KeyPress:
         case QEvent::KeyRelease: {
             const auto& key = static_cast<const QKeyEvent&>(event);
+            // The screen-capture keys (Print Screen, and with Alt held, SysRq)
+            // belong to the system in every run: they reach the player as hot
+            // keys, which are no input of the show.
+            if (key.key() == Qt::Key_Print || key.key() == Qt::Key_SysReq) return std::nullopt;
             // A held key repeats as further presses only: the releases X11 puts
             // between the repeats are no key going up.
             if (event.type() == QEvent::KeyRelease && key.isAutoRepeat()) return std::nullopt;

@@ -10,6 +10,7 @@ packages=(
   xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core libx11-dev libxfixes-dev
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
   gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-plugins-base-apps
+  libxcb1-dev xscreensaver procps gsettings-desktop-schemas libglib2.0-bin dpkg-dev lintian
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -101,10 +101,14 @@ void PresentationControls::ActCloseExecute() {
 }
 
 void PresentationControls::ApplicationEventsMinimize() {
-    if (!runFlags_.show) return;
-    window_.hideWindow();
-    window_.startSelfAgain();
-    window_.closeWindow();
+    glimmora::ApplicationEventsMinimize(runFlags_, window_);
+}
+
+void ApplicationEventsMinimize(const RunFlags& runFlags, WindowHost& window) {
+    if (!runFlags.show) return;
+    window.hideWindow();
+    window.startSelfAgain();
+    window.closeWindow();
 }
 
 }  // namespace glimmora

@@ -76,4 +76,8 @@ class PresentationControls {
     bool pauseEnabled_ = true;
 };
 
+// A show run (full-screen, presentation or preview) that is minimised hides,
+// starts the player's program again and closes: the fresh run comes up whole.
+void ApplicationEventsMinimize(const RunFlags& runFlags, WindowHost& window);
+
 }  // namespace glimmora

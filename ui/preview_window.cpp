@@ -1,7 +1,10 @@
 #include "ui/preview_window.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QWindow>
+
+#include "platform/x_window.h"
 
 namespace glimmora {
 
@@ -27,6 +30,9 @@ void PreviewWindow::showIn(std::optional<uint64_t> parent) {
         winId();
         windowHandle()->setParent(foreign);
         setGeometry(0, 0, kPreviewWidth, kPreviewHeight);
+        // The display settings close the preview by destroying its parent.
+        new XWindowWatcher(
+            *parent, {}, [] { QCoreApplication::exit(0); }, this);
     }
     show();
 }

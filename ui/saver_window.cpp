@@ -2,30 +2,52 @@
 
 #include <unistd.h>
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QCursor>
 #include <QGuiApplication>
+#include <QMessageBox>
+#include <QPainter>
 #include <QProcess>
 #include <QScreen>
 #include <QWindow>
 #include <cstdio>
+#include <cstdlib>
 
+#include "exit/command_runner.h"
+#include "exit/wallpaper.h"
 #include "package/extract.h"
 #include "package/temp_folder.h"
 #include "platform/qt_bitmap.h"
 #include "platform/qt_input_event.h"
 #include "platform/qt_link_opener.h"
 #include "platform/qt_picture_decoder.h"
+#include "platform/session_wallpaper.h"
+#include "platform/x_window.h"
 #include "ui/exit_banner_window.h"
 #include "ui/presentation_strip.h"
 
 namespace glimmora {
 
-SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string programPath)
+namespace {
+
+// Where the show plays: the primary screen, or the whole of XScreenSaver's window.
+QRect showArea(std::optional<uint64_t> hackWindow) {
+    if (hackWindow && *hackWindow != 0)
+        if (const std::optional<QSize> size = xWindowSize(*hackWindow))
+            return QRect(QPoint(0, 0), *size);
+    return QGuiApplication::primaryScreen()->geometry();
+}
+
+}  // namespace
+
+SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string programPath,
+                         std::optional<uint64_t> hackWindow)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       data_(data),
       programPath_(std::move(programPath)),
-      random_(clockSeed()) {
+      random_(clockSeed()),
+      hackWindow_(hackWindow) {
     runFlags_.show = true;
     runFlags_.presentation = presentation;
     const QString title = QString::fromLatin1(data.package.texts.SaverName().c_str());
@@ -39,7 +61,7 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
     registerEngineDecoders(decoders_);
     registerQtPictureDecoders(decoders_);
 
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    const QRect screen = showArea(hackWindow_);
     setGeometry(screen);
     screen_ = new ScreenWidget(this);
     screen_->setGeometry(0, 0, screen.width(), screen.height());
@@ -48,7 +70,9 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
     surface_ = std::make_unique<QtSurface>(*screen_);
     // A second monitor shows every other picture, unless the user turned it off.
     const QList<QScreen*> screens = QGuiApplication::screens();
-    runFlags_.dualMonitor = screens.size() > 1 && !data_.settings.DisableTwoMonitors;
+    // XScreenSaver runs a display mode of its own on each monitor.
+    runFlags_.dualMonitor =
+        screens.size() > 1 && !data_.settings.DisableTwoMonitors && !hackWindow_;
     if (runFlags_.dualMonitor) {
         const QRect second = screens[1]->geometry();
         secondWindow_ =
@@ -119,16 +143,61 @@ bool SaverWindow::prepare(std::string* error) {
 }
 
 void SaverWindow::start() {
+    if (hackWindow_) {
+        startInHackWindow();
+        return;
+    }
     // A full-screen run starts with the cursor hidden.
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     session_->start();
-    if (secondWindow_) secondWindow_->show();
+    keepOutOfTaskBar(*this);
+    if (secondWindow_) {
+        keepOutOfTaskBar(*secondWindow_);
+        secondWindow_->show();
+    }
     showFullScreen();
     raise();
     activateWindow();
     qApp->installEventFilter(this);
     filterInstalled_ = true;
     show_->start();
+}
+
+void SaverWindow::startInHackWindow() {
+    session_->start();
+    const uint64_t host = *hackWindow_;
+    QWindow* foreign = host != 0 ? QWindow::fromWinId(WId(host)) : nullptr;
+    if (foreign) {
+        // A child filling the daemon's window, following its size; the show
+        // ends with the window.
+        setWindowFlags(Qt::FramelessWindowHint);
+        winId();
+        windowHandle()->setParent(foreign);
+        move(0, 0);
+        show();
+        hackWindowWatcher_ = new XWindowWatcher(
+            host,
+            [this](QSize size) {
+                resize(size);
+                screen_->resize(size);
+            },
+            [this] { terminate(); }, this);
+    } else {
+        keepOutOfTaskBar(*this);
+        showFullScreen();
+    }
+    show_->start();
+}
+
+void SaverWindow::terminate() {
+    terminating_ = true;
+    removeExitFilter();
+    if (session_->shutdown().closed()) {
+        // Only the exit banner can still be up: closing it ends the program.
+        QApplication::closeAllWindows();
+        return;
+    }
+    session_->shutdown().FinishScreenSaver(true);
 }
 
 void SaverWindow::removeExitFilter() {
@@ -160,9 +229,9 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void SaverWindow::changeEvent(QEvent* event) {
-    PresentationControls* controls = session_ ? session_->controls() : nullptr;
-    if (event->type() == QEvent::WindowStateChange && isMinimized() && controls)
-        controls->ApplicationEventsMinimize();
+    // Minimising a show starts a fresh one; XScreenSaver's window is the daemon's affair.
+    if (event->type() == QEvent::WindowStateChange && isMinimized() && !hackWindow_ && session_)
+        ApplicationEventsMinimize(runFlags_, *this);
     QWidget::changeEvent(event);
 }
 
@@ -177,6 +246,9 @@ void SaverWindow::closeEvent(QCloseEvent* event) {
         shutdown.DisplayExitBanner();
     }
     event->accept();
+    // Inside XScreenSaver's window this is no top-level window, whose closing
+    // would end the program by itself.
+    if (hackWindow_) QCoreApplication::exit(0);
 }
 
 void SaverWindow::hideWindow() {
@@ -186,7 +258,29 @@ void SaverWindow::hideWindow() {
 }
 
 void SaverWindow::setCurrentPictureAsWallpaper() {
-    std::fprintf(stderr, "wallpaper: item %d\n", show_->currentPictureIndex());
+    ProcessCommandRunner runner;
+    const std::unique_ptr<DesktopWallpaper> desktop = sessionWallpaper(runner);
+    const WallpaperResult result = SetCurrentImageAsWallpaper(
+        {data_.package, decoders_, *desktop, show_->currentPictureIndex(), data_.settings.Stretch,
+         wallpaperFilePath(std::getenv("XDG_DATA_HOME"), std::getenv("HOME")),
+         [this] { showWallpaperNotice(); }});
+    if (result.outcome == WallpaperOutcome::Failed)
+        QMessageBox::warning(this, windowTitle(), QString::fromStdString(result.error));
+}
+
+void SaverWindow::showWallpaperNotice() {
+    // Black on white in the default font, at (100, 200) of the primary
+    // display; it stays until the next picture replaces it.
+    const QString notice = QStringLiteral("Setting this picture as wallpaper");
+    QImage display = imageView(screen_->display());
+    QPainter painter(&display);
+    const QFontMetrics metrics = painter.fontMetrics();
+    const QRect box(100, 200, metrics.horizontalAdvance(notice), metrics.height());
+    painter.fillRect(box, Qt::white);
+    painter.setPen(Qt::black);
+    painter.drawText(box, Qt::AlignLeft | Qt::AlignTop, notice);
+    painter.end();
+    screen_->repaint(box);
 }
 
 void SaverWindow::stopMedia(bool) {
@@ -198,10 +292,12 @@ void SaverWindow::deleteTempFile(const std::string& name) {
 }
 
 void SaverWindow::openAddress(const std::string& address) {
+    if (terminating_) return;
     QtLinkOpener().openAddress(address);
 }
 
 void SaverWindow::showExitBanner() {
+    if (terminating_) return;
     const std::string path =
         tempFilePath(kExitBannerFilePrefix, data_.package.header.ExitBannerExt);
     if (!Extract(exitBannerRequest(data_.package, path))) return;
@@ -231,7 +327,10 @@ ScreenPoint SaverWindow::cursorPosition() const {
 }
 
 void SaverWindow::startSelfAgain() {
-    QProcess::startDetached(QString::fromStdString(programPath_), {});
+    QStringList arguments;
+    for (const std::string& argument : restartArguments_)
+        arguments << QString::fromStdString(argument);
+    QProcess::startDetached(QString::fromStdString(programPath_), arguments);
 }
 
 void SaverWindow::setSystemCursorVisible(bool visible) {

@@ -6,7 +6,11 @@
 // WindowHost; the algorithms are the engine's, this class adapts Qt to them.
 
 #include <QWidget>
+#include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "core/bitmap_pool.h"
 #include "core/clock.h"
@@ -24,13 +28,27 @@
 namespace glimmora {
 
 class PresentationStrip;
+class XWindowWatcher;
 
 class SaverWindow final : public QWidget, private WindowHost {
     Q_OBJECT
   public:
     // data: the package and settings read at start (kept for the whole run).
-    SaverWindow(SaverData& data, bool presentation, std::string programPath);
+    // hackWindow: XScreenSaver's display mode, drawing into that X11 window (0:
+    // over the root window); the daemon owns the input, so no input ends the run.
+    SaverWindow(SaverData& data, bool presentation, std::string programPath,
+                std::optional<uint64_t> hackWindow = std::nullopt);
     ~SaverWindow() override;
+
+    // The arguments a restart of the program passes (minimising a show starts
+    // the program again): --package FILE when the package is not the program's own.
+    void setRestartArguments(std::vector<std::string> arguments) {
+        restartArguments_ = std::move(arguments);
+    }
+    // Ends the run as closing it would, but without the exit link and the exit
+    // banner: the system, not the user, ends it (a signal, the daemon, the
+    // host window going away).
+    void terminate();
 
     // Builds the backdrop and the logo; false (with a reason) when the package's
     // backdrop picture cannot be read: the run then fails like any unreadable package.
@@ -63,6 +81,8 @@ class SaverWindow final : public QWidget, private WindowHost {
     void writeSettings() override {}
 
     void removeExitFilter();
+    void startInHackWindow();
+    void showWallpaperNotice();
 
     SaverData& data_;
     std::string programPath_;
@@ -87,6 +107,10 @@ class SaverWindow final : public QWidget, private WindowHost {
     PresentationStrip* strip_ = nullptr;
     bool filterInstalled_ = false;
     bool activatedOnce_ = false;
+    std::optional<uint64_t> hackWindow_;
+    XWindowWatcher* hackWindowWatcher_ = nullptr;
+    std::vector<std::string> restartArguments_;
+    bool terminating_ = false;
 };
 
 }  // namespace glimmora

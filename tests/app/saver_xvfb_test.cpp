@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -120,7 +121,7 @@ class SaverOnXvfb : public ::testing::Test {
             size_t(screenCount_),
             std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"));
         ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
-        for (const char* folder : {"runtime", "config", "bin", "show"})
+        for (const char* folder : {"runtime", "config", "bin", "show", "data"})
             std::filesystem::create_directory(dir_.file(folder));
         chmod(dir_.file("runtime").c_str(), 0700);
         writeText(dir_.file("bin/xdg-open"),
@@ -133,6 +134,8 @@ class SaverOnXvfb : public ::testing::Test {
             {"WAYLAND_DISPLAY", ""},
             {"XDG_RUNTIME_DIR", dir_.file("runtime")},
             {"XDG_CONFIG_HOME", dir_.file("config")},
+            {"XDG_DATA_HOME", dir_.file("data")},
+            {"XDG_CURRENT_DESKTOP", ""},
             {"PATH", dir_.file("bin") + ":" + (path ? path : "/usr/bin:/bin")},
             {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
             {"NO_AT_BRIDGE", "1"},
@@ -148,13 +151,14 @@ class SaverOnXvfb : public ::testing::Test {
 
     // Builds a saver from the given manifest settings and three solid-colour
     // items; extra is appended after the settings (files, more sections).
-    std::string buildSaver(const std::string& settings, const std::string& extra = {}) {
+    std::string buildSaver(const std::string& settings, const std::string& extra = {},
+                           const char* itemFormat = "png") {
         std::string manifest = "SaverName = \"Xvfb Show\"\nDisplayOrder = 0\nStretch = 1\n" +
                                std::string("BackColor1 = 0\nBackColor2 = 0\n") + settings + "\n" +
                                extra + "\n";
         for (size_t i = 0; i < std::size(kItemColours); ++i) {
-            const std::string name = "item" + std::to_string(i) + ".png";
-            writeSolidPicture(dir_.file("show/" + name), kItemColours[i], 160, 120, "PNG");
+            const std::string name = "item" + std::to_string(i) + "." + itemFormat;
+            writeSolidPicture(dir_.file("show/" + name), kItemColours[i], 160, 120, itemFormat);
             manifest += "[[item]]\nfile = \"" + name + "\"\n";
         }
         writeText(dir_.file("show/show.toml"), manifest);
@@ -264,6 +268,13 @@ TEST_F(SaverOnXvfb, FullScreenShowsTheItemsInOrderThroughTransitions) {
     EXPECT_TRUE(enough) << playerErrors();
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0, 1}));
     EXPECT_EQ(cursorVisible(), std::optional<bool>(false)) << "the show keeps the cursor hidden";
+    // The toolkit's windows carry the saver's name; the one shown has the states.
+    std::istringstream windows(x("xdotool search --name '^Xvfb Show$'").out);
+    std::string states;
+    for (std::string window; windows >> window;)
+        states += x("xprop -id " + window + " _NET_WM_STATE").out;
+    EXPECT_NE(states.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos)
+        << "the show has a task-bar entry: " << states;
     xdotool("key Escape");
     EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
     expectNoExtractedMedia();
@@ -372,11 +383,12 @@ INSTANTIATE_TEST_SUITE_P(
                                 "click 3", "click 2", "click 4", "mousemove 700 500"},
                                nullptr,
                                "key Escape"},
-                      ExitCase{"WallpaperKeyThenRelease",
-                               exits(false, false, true, false) + "WallpaperKeyAllowed = true\n",
-                               {"keydown F2"},
-                               "wallpaper: item",
-                               "keyup F2"},
+                      // The screen-capture key is the system's, never input of the show.
+                      ExitCase{"PrintScreenIsNoKey",
+                               exits(false, false, true, false),
+                               {"key Print", "key Print"},
+                               nullptr,
+                               "key a"},
                       ExitCase{"ButtonsButNotMoves",
                                exits(false, true, false, false),
                                {"mousemove 100 100", "key a", "click 4"},
@@ -392,6 +404,112 @@ INSTANTIATE_TEST_SUITE_P(
                                nullptr,
                                "key Escape"}),
     [](const ::testing::TestParamInfo<ExitCase>& info) { return info.param.name; });
+
+// --- F2: the picture on screen as the wallpaper ------------------------------------
+
+// The width and height in a BMP file's info header.
+std::pair<int, int> bmpSize(const std::vector<uint8_t>& bmp) {
+    if (bmp.size() < 26 || bmp[0] != 'B' || bmp[1] != 'M') return {0, 0};
+    const auto at = [&](size_t i) {
+        return int(bmp[i] | bmp[i + 1] << 8 | bmp[i + 2] << 16 | uint32_t(bmp[i + 3]) << 24);
+    };
+    return {at(18), at(22)};
+}
+
+class WallpaperKey : public SaverOnXvfb, public ::testing::WithParamInterface<bool> {};
+
+// On a bare X session the root window takes the wallpaper: centred at the
+// picture's natural size, or stretched over the screen with Stretch 1.
+TEST_P(WallpaperKey, SetsTheJpegItemAsTheRootWindowsWallpaperAndTheRunGoesOn) {
+    const bool stretched = GetParam();
+    std::string saver = buildSaver(
+        "Seconds = 30\nWallpaperKeyAllowed = true\n" + exits(false, false, true, false), {}, "jpg");
+    if (!stretched) {
+        // Stretch 0 for the wallpaper; the show itself fits the items in the same way.
+        std::string manifest = readText(dir_.file("show/show.toml"));
+        manifest.replace(manifest.find("Stretch = 1"), 11, "Stretch = 0");
+        writeText(dir_.file("show/show.toml"), manifest);
+        ASSERT_EQ(runCommand(kPack + " build " + dir_.file("show/show.toml") + " -o " + saver +
+                             " --engine " + kPlayer)
+                      .status,
+                  0);
+    }
+    xdotool("mousemove 400 300");
+    auto player = startPlayer(saver, {"/s"});
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const RgbPicture screen = screenshot();
+            return !screen.empty() && near(screen.at(400, 300), kItemColours[0]);
+        },
+        kLong))
+        << playerErrors();
+    xdotool("keydown F2");
+    // The notice: black text on white at (100, 200), over the picture.
+    RgbPicture withNotice;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            withNotice = screenshot();
+            if (withNotice.empty() || !near(withNotice.at(101, 201), 0xFFFFFF)) return false;
+            int dark = 0;
+            for (int y = 200; y < 212; ++y)
+                for (int x = 100; x < 300; ++x) dark += (withNotice.at(x, y) & 0x808080) == 0;
+            return dark > 50;
+        },
+        kLong))
+        << playerErrors();
+    EXPECT_FALSE(near(withNotice.at(99, 199), 0xFFFFFF));
+    const std::string wallpaper = dir_.file("data/glimmora/Screen Saver Wallpaper.bmp");
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(wallpaper); }, kLong));
+    EXPECT_EQ(bmpSize(readBytes(wallpaper)), std::make_pair(160, 120));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(player->running()) << playerErrors();
+    // With ExitKeyboard on, F2 coming up ends the run; the root shows the picture.
+    xdotool("keyup F2");
+    EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
+    const RgbPicture root = screenshot();
+    ASSERT_FALSE(root.empty());
+    EXPECT_TRUE(near(root.at(400, 300), kItemColours[0]));
+    EXPECT_TRUE(near(root.at(321, 241), kItemColours[0]));
+    EXPECT_EQ(near(root.at(5, 5), kItemColours[0]), stretched);
+    EXPECT_EQ(near(root.at(795, 595), kItemColours[0]), stretched);
+    if (!stretched) {
+        EXPECT_TRUE(near(root.at(5, 5), 0));
+    }
+    const auto property = x("xprop -root _XROOTPMAP_ID ESETROOT_PMAP_ID");
+    EXPECT_EQ(occurrences(property.out, "PIXMAP"), 2u) << property.out;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(privateTempFolder(), error))
+        EXPECT_NE(entry.path().filename().string().rfind("SSWIMG", 0), 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Xvfb, WallpaperKey, ::testing::Bool(),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? std::string("Stretched") : std::string("Centred");
+                         });
+
+// --- signals ---------------------------------------------------------------------
+
+// SIGTERM, SIGINT and SIGHUP end the show as closing it would (temporary
+// files gone), but neither open the exit link nor show the exit banner: the
+// system ended the run, not the user.
+TEST_F(SaverOnXvfb, SignalsEndTheShowThroughItsShutdown) {
+    writeSolidPicture(dir_.file("show/banner.png"), kBannerColour, kBannerWidth, kBannerHeight,
+                      "PNG");
+    const std::string saver = buildSaver(
+        "Seconds = 1\nEffectSpeed = 3\nEffect = [115]\n" + exits(false, false, false, true) +
+        "ExitLink = \"" + std::string(kExitLink) + "\"\nexit_banner = \"banner.png\"\n");
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        auto player = startPlayer(saver, {"/s"});
+        ASSERT_TRUE(waitForItem(0)) << playerErrors();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300 * signal % 1100));
+        ::kill(player->pid(), signal);
+        EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0))
+            << "signal " << signal << ": " << playerErrors();
+        expectNoExtractedMedia();
+        EXPECT_FALSE(std::filesystem::exists(privateTempFolder() + "/SSDATA.DAT"));
+    }
+    EXPECT_EQ(readText(openedLog()), "");
+}
 
 // --- the end of a run during a transition, with exit link and exit banner --------
 
@@ -672,6 +790,108 @@ TEST_F(SaverOnXvfb, PreviewFillsTheParentsCorner) {
     EXPECT_TRUE(player->running());
     // The preview picture's temporary file is gone once it is shown.
     EXPECT_FALSE(std::filesystem::exists(privateTempFolder() + "/SSIMG.BMP"));
+    // The display settings close the preview by destroying its parent.
+    parent.kill();
+    EXPECT_EQ(player->waitForExit(1s), std::optional<int>(0)) << playerErrors();
+}
+
+// --- XScreenSaver's display mode --------------------------------------------------
+
+// The real daemon on this test's display, run as an ordinary user (it starts
+// no display mode as root) with a home of its own whose settings name our
+// saver as the only mode. Activation shows the show in the daemon's window;
+// deactivation ends our process at once, leaving nothing in its temporary folder.
+TEST_F(SaverOnXvfb, XScreenSaverRunsTheShowAsItsDisplayMode) {
+    if (access("/usr/bin/xscreensaver", X_OK) != 0) GTEST_SKIP() << "xscreensaver is not installed";
+    const std::string user = "glimmora-xss";
+    if (runCommand("id -u " + user).status != 0 &&
+        runCommand("useradd --create-home " + user).status != 0)
+        GTEST_SKIP() << "cannot make an ordinary user for the daemon (not root?)";
+    const std::string uid = [&] {
+        std::string out = runCommand("id -u " + user).out;
+        return out.substr(0, out.find('\n'));
+    }();
+    // A home the user owns, outside this test's private folder.
+    std::string pattern = "/tmp/glimmora-xss-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::string home = pattern;
+    struct RemoveHome {
+        std::string path;
+        ~RemoveHome() { std::filesystem::remove_all(path); }
+    } removeHome{home};
+
+    const std::string saver = buildSaver("Seconds = 30\n" + exits(true, true, true, true));
+    const std::string show = home + "/glimmora-show";
+    std::filesystem::copy_file(saver, show);
+    writeText(home + "/.xscreensaver",
+              "mode: one\nselected: 0\nlock: False\nsplash: False\nfade: False\n"
+              "unfade: False\ntimeout: 0:30:00\nprograms: \"Glimmora\" " +
+                  show + " --root \\n\n");
+    std::filesystem::create_directory(home + "/runtime");
+    ASSERT_EQ(runCommand("chown -R " + user + " " + home + " && chmod 755 " + home + " " + show +
+                         " && chmod 700 " + home + "/runtime")
+                  .status,
+              0);
+    const std::string asUser = "runuser -u " + user + " -- env DISPLAY=" + xvfb_->display() +
+                               " HOME=" + home + " XDG_RUNTIME_DIR=" + home + "/runtime ";
+    ChildProcess daemon("/usr/sbin/runuser",
+                        {"-u", user, "--", "env", "DISPLAY=" + xvfb_->display(), "HOME=" + home,
+                         "XDG_RUNTIME_DIR=" + home + "/runtime", "xscreensaver", "--no-splash"},
+                        environment_, dir_.file("daemon.out"), dir_.file("daemon.err"));
+    ASSERT_TRUE(waitUntil(
+        [&] { return runCommand(asUser + "xscreensaver-command -time").status == 0; }, kLong))
+        << readText(dir_.file("daemon.err"));
+
+    // What the show's first picture is, composed without a display.
+    const auto composed =
+        runCommand(std::string(GLIMMORA_BINARY_DIR) + "/glimmora-render compose " + saver +
+                   " --item 0 --size 800x600 -o " + dir_.file("composed.png"));
+    ASSERT_EQ(composed.status, 0) << composed.err;
+    const QImage expected(QString::fromStdString(dir_.file("composed.png")));
+    ASSERT_EQ(expected.size(), QSize(kScreenWidth, kScreenHeight));
+    const auto matchesComposition = [&](const RgbPicture& screen) {
+        if (screen.empty()) return false;
+        for (int y = 5; y < kScreenHeight; y += 59)
+            for (int x = 5; x < kScreenWidth; x += 71)
+                if (!near(screen.at(x, y), expected.pixel(x, y) & 0xFFFFFF)) return false;
+        return true;
+    };
+
+    ASSERT_EQ(runCommand(asUser + "xscreensaver-command -activate").status, 0);
+    ASSERT_TRUE(waitUntil([&] { return matchesComposition(screenshot()); }, kLong))
+        << readText(dir_.file("daemon.err"));
+    // This run's show: earlier ones of the same user may still be ending.
+    const std::string pid = [&] {
+        std::string out = runCommand("pgrep -u " + user + " -f '^" + show + " '").out;
+        return out.substr(0, out.find('\n'));
+    }();
+    ASSERT_FALSE(pid.empty());
+    // Running until it has ended; a process that ended but waits for the
+    // daemon to collect its status counts as ended.
+    const auto running = [&] {
+        const std::string stat = readText("/proc/" + pid + "/stat");
+        const size_t state = stat.rfind(')');
+        return state != std::string::npos && state + 2 < stat.size() && stat[state + 2] != 'Z';
+    };
+    ASSERT_TRUE(running());
+    // Input belongs to the daemon: the show does not end by itself on a key.
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(running());
+
+    ASSERT_EQ(runCommand(asUser + "xscreensaver-command -deactivate").status, 0);
+    const auto deactivated = Clock::now();
+    EXPECT_TRUE(waitUntil([&] { return !running(); }, 1s))
+        << "the show outlived the daemon's window";
+    std::cout
+        << "ended "
+        << std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - deactivated).count()
+        << " ms after deactivation\n";
+    std::error_code error;
+    std::vector<std::string> left;
+    for (const auto& entry :
+         std::filesystem::directory_iterator(home + "/runtime/glimmora-" + uid, error))
+        left.push_back(entry.path().filename().string());
+    EXPECT_TRUE(left.empty()) << left.front();
 }
 
 }  // namespace

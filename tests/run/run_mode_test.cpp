@@ -49,5 +49,67 @@ TEST(RunMode, PackageOptionNamesAnotherFile) {
     EXPECT_EQ(r.packageFile, "/tmp/show");
 }
 
+TEST(RunMode, XScreenSaverDisplayMode) {
+    struct HackCase {
+        std::vector<std::string> arguments;
+        std::string environment;
+        uint64_t window;
+    };
+    const std::vector<HackCase> cases = {
+        {{"--root"}, "", 0},
+        {{"--root"}, "0x1a00007", 0x1a00007},
+        {{"--root"}, "4194311", 4194311},
+        {{"--window-id", "0x2e"}, "0x1a00007", 0x2e},
+        {{"--window-id", "77", "/c"}, "", 77},
+        {{"--package", "/tmp/show", "--root", "--mute"}, "", 0},
+    };
+    for (const HackCase& c : cases) {
+        const StartupRequest r = recogniseRunMode("/usr/bin/glimmora", c.arguments, c.environment);
+        EXPECT_TRUE(r.error.empty()) << r.error;
+        EXPECT_EQ(r.mode, RunMode::FullScreen) << c.arguments[0];
+        EXPECT_TRUE(r.hack);
+        EXPECT_EQ(r.hackWindow, c.window) << c.arguments[0] << " " << c.environment;
+    }
+    // The daemon's window alone does not make a display mode; the name still decides.
+    EXPECT_FALSE(recogniseRunMode("/usr/bin/glimmora", {"/s"}, "0x1a00007").hack);
+    EXPECT_EQ(recogniseRunMode("/x/Show.EXE", {"--root"}).mode, RunMode::Presentation);
+}
+
+TEST(RunMode, BadCommandLinesAreRefusedWithAReason) {
+    const std::vector<std::vector<std::string>> bad = {
+        {"--package"},           {"/s", "--bogus"},   {"--window-id"},
+        {"--window-id", "12ab"}, {"--seconds", "0"},  {"--seconds", "3601"},
+        {"--order", "3"},        {"--speed", "fast"}, {"--seconds"},
+    };
+    for (const auto& arguments : bad) {
+        const StartupRequest r = recogniseRunMode("/usr/bin/glimmora", arguments);
+        EXPECT_FALSE(r.error.empty()) << arguments[0];
+    }
+    EXPECT_FALSE(recogniseRunMode("/usr/bin/glimmora", {"--root"}, "root").error.empty());
+    // Screen-saver arguments the player does not know stay a configuration run.
+    EXPECT_TRUE(recogniseRunMode("/usr/bin/glimmora", {"/x", "-q"}).error.empty());
+}
+
+TEST(RunMode, HelpVersionAndSettingOverrides) {
+    EXPECT_TRUE(recogniseRunMode("/usr/bin/glimmora", {"/s", "--help"}).help);
+    EXPECT_TRUE(recogniseRunMode("/usr/bin/glimmora", {"--version"}).version);
+    const StartupRequest r = recogniseRunMode(
+        "/usr/bin/glimmora", {"/s", "--seconds", "12", "--order", "2", "--speed", "10", "--mute"});
+    ASSERT_TRUE(r.error.empty()) << r.error;
+    EXPECT_EQ(r.mode, RunMode::FullScreen);
+    EffectiveSettings settings;
+    settings.Seconds = 5;
+    settings.DisplayOrder = 0;
+    settings.EffectSpeed = 4;
+    settings.Mute = false;
+    settings.Loop = true;
+    applySettingOverrides(r, settings);
+    EXPECT_EQ(settings.Seconds, 12);
+    EXPECT_EQ(settings.DisplayOrder, 2);
+    EXPECT_EQ(settings.EffectSpeed, 10);
+    EXPECT_TRUE(settings.Mute);
+    EXPECT_TRUE(settings.Loop);
+}
+
 }  // namespace
 }  // namespace glimmora::test

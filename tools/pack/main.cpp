@@ -251,5 +251,10 @@ int main(int argc, char** argv) {
         std::fputs(kUsage, stdout);
         return 0;
     }
+    if (command == "--version") {
+        std::printf("glimmora-pack %s\n", GLIMMORA_VERSION);
+        return 0;
+    }
+    std::fprintf(stderr, "glimmora-pack: unknown command %s\n", command.c_str());
     return usage();
 }

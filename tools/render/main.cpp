@@ -29,10 +29,15 @@ const Command kCommands[] = {
     {"config", glimmora::render::runConfig, "config FILE -o OUT.png [--page N] [--size WxH]"},
 };
 
-int usage() {
-    std::fprintf(stderr, "usage:\n");
+void printUsage(std::FILE* to) {
+    std::fprintf(to, "usage:\n");
     for (const Command& command : kCommands)
-        std::fprintf(stderr, "  glimmora-render %s\n", command.usage);
+        std::fprintf(to, "  glimmora-render %s\n", command.usage);
+    std::fprintf(to, "  glimmora-render --help | --version\n");
+}
+
+int usage() {
+    printUsage(stderr);
     return 2;
 }
 
@@ -46,9 +51,18 @@ int main(int argc, char** argv) {
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
     if (argc < 2) return usage();
+    if (std::strcmp(argv[1], "--help") == 0) {
+        printUsage(stdout);
+        return 0;
+    }
+    if (std::strcmp(argv[1], "--version") == 0) {
+        std::printf("glimmora-render %s\n", GLIMMORA_VERSION);
+        return 0;
+    }
     for (const Command& command : kCommands) {
         if (std::strcmp(argv[1], command.name) != 0) continue;
         return command.run(glimmora::render::Arguments(argv + 2, argv + argc));
     }
+    std::fprintf(stderr, "glimmora-render: unknown command %s\n", argv[1]);
     return usage();
 }
