@@ -48,15 +48,22 @@ void ScreenWidget::fitDisplayToWidget() {
     update();
 }
 
+bool ScreenWidget::scaled() const {
+    return scaledToWidget_ && (display_.width() != width() || display_.height() != height());
+}
+
 void ScreenWidget::present(const Rect& rect) {
+    if (scaled()) return repaint();
     repaint(toQRect(intersect(rect, display_.bounds())));
 }
 
 void ScreenWidget::present(const QRegion& region) {
+    if (scaled()) return repaint();
     repaint(region.intersected(QRect(0, 0, display_.width(), display_.height())));
 }
 
 void ScreenWidget::resizeEvent(QResizeEvent*) {
+    if (scaledToWidget_) return update();
     fitDisplayToWidget();
 }
 
@@ -67,7 +74,13 @@ void ScreenWidget::paintEvent(QPaintEvent* event) {
         return;
     }
     // Shown opaque, whatever the pixels' alpha.
-    painter.drawImage(event->rect(), imageView(display_, QImage::Format_RGB32), event->rect());
+    const QImage image = imageView(display_, QImage::Format_RGB32);
+    if (scaled()) {
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+        painter.drawImage(rect(), image);
+        return;
+    }
+    painter.drawImage(event->rect(), image, event->rect());
 }
 
 void QtSurface::draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) {

@@ -28,13 +28,21 @@ class ScreenWidget : public QWidget {
     void present(const Rect& rect);
     // Repaints the region now: every rectangle of one step in one flush.
     void present(const QRegion& region);
+    // Keeps the display's size when the widget is resized and scales it to fill
+    // the widget instead: for a window whose owner resizes it after the show
+    // has begun at its first size (XScreenSaver's window, when the screen's
+    // resolution changes).
+    void setScaledToWidget(bool scaled) { scaledToWidget_ = scaled; }
 
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
+    bool scaled() const;
+
     Bitmap32 display_;
+    bool scaledToWidget_ = false;
 };
 
 class QtSurface final : public Surface {

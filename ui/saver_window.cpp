@@ -175,6 +175,8 @@ void SaverWindow::startInHackWindow() {
         windowHandle()->setParent(foreign);
         move(0, 0);
         show();
+        // The show keeps the size it began with; the screen scales it to the window.
+        screen_->setScaledToWidget(true);
         hackWindowWatcher_ = new XWindowWatcher(
             host,
             [this](QSize size) {

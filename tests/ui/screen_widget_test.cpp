@@ -1,0 +1,46 @@
+// The screen widget scaled to its window: the display bitmap keeps the size the
+// show began with and fills the widget after a resize.
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QImage>
+
+#include "core/pixel.h"
+#include "platform/qt_screen.h"
+
+namespace glimmora::test {
+namespace {
+
+void application() {
+    if (QApplication::instance() != nullptr) return;
+    static int argc = 1;
+    static char name[] = "test_ui";
+    static char* argv[] = {name, nullptr};
+    static QApplication* app = new QApplication(argc, argv);
+    (void)app;
+}
+
+// A 2x1 display: red on the left, blue on the right.
+void paintTwoHalves(ScreenWidget& screen) {
+    screen.display().setSize(2, 1);
+    screen.display().setPixel(0, 0, 0xFFFF0000);
+    screen.display().setPixel(1, 0, 0xFF0000FF);
+}
+
+TEST(ScreenWidget, ScaledDisplayFillsTheResizedWidget) {
+    application();
+    ScreenWidget screen;
+    screen.setScaledToWidget(true);
+    screen.resize(2, 1);
+    paintTwoHalves(screen);
+    screen.resize(40, 20);
+    EXPECT_EQ(screen.display().width(), 2);
+    const QImage shown = screen.grab().toImage();
+    ASSERT_EQ(shown.size(), QSize(40, 20));
+    EXPECT_EQ(shown.pixel(1, 10) & 0xFFFFFF, 0xFF0000u);
+    EXPECT_EQ(shown.pixel(38, 10) & 0xFFFFFF, 0x0000FFu);
+}
+
+}  // namespace
+}  // namespace glimmora::test
