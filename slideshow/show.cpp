@@ -33,6 +33,12 @@ Show::Show(SaverData& data, RunFlags& runFlags, ShowServices services, int width
     driver_ = std::make_unique<SlideshowDriver>(
         slideshowItemsFromPackage(data.package, isFlashExtension), settings, *this,
         services.slideTimer, runFlags, runner_.state(), services.random);
+    if (ShowMedia* media = services.media) {
+        music_ = std::make_unique<MusicPlaylist>(data, media->music, services.random);
+        enterSounds_ = std::make_unique<EnterSounds>(data.package, media->enterSound);
+        video_ = std::make_unique<VideoItem>(media->video, services.random, width, height,
+                                             [this](bool played) { videoEnded(played); });
+    }
 }
 
 Show::~Show() {
@@ -60,7 +66,15 @@ bool Show::prepare(std::string* error) {
 
 void Show::start() {
     immediateShow_ = true;
+    if (music_) music_->StartMusic();
     driver_->StartSlideshow();
+}
+
+void Show::stopMedia() {
+    StopGif();
+    if (video_) video_->stop();
+    if (music_) music_->StopMusic();
+    if (enterSounds_) enterSounds_->stop();
 }
 
 void Show::LoadImage(int32_t index, bool overDesktop) {
@@ -73,16 +87,27 @@ void Show::LoadImage(int32_t index, bool overDesktop) {
         if (overDesktop) CaptureDesktop(services_.desktop, composition);
         if (index >= 0 && size_t(index) < data_.package.items.size()) {
             item = &data_.package.items[size_t(index)];
+            // A clip still playing (the presentation's Next or Back) ends here,
+            // before the next item's file takes its place.
+            if (video_ && video_->playing()) video_->stop();
             path = tempFilePath(kItemFilePrefix, item->Ext);
             if (!Extract(itemRequest(data_.package, *item, path)))
                 throw DecodeError("extraction failed");
-            // The show has no media player: video and Flash items fail like a
-            // picture without a decoder, and the show moves on.
+            // Flash movies have no player, and without media players neither
+            // have clips: they fail like a picture without a decoder.
             const ItemKind kind = ItemKindOf(item->Ext);
-            if (kind == ItemKind::Video || kind == ItemKind::Flash)
-                throw DecodeError("no decoder for " + item->Ext);
+            if (kind == ItemKind::Video) {
+                if (!startVideo(index, path, composition))
+                    throw DecodeError("the clip cannot be opened");
+                immediateShow_ = false;
+                services_.pool.release(std::move(composition));
+                return;  // the clip's file stays while it plays
+            }
+            if (kind == ItemKind::Flash) throw DecodeError("no decoder for " + item->Ext);
             if (!overDesktop && !composeItem(index, path, composition))
                 throw DecodeError("bad item");
+            if (!overDesktop && item->SoundIndex >= 0 && !data_.settings.Mute && enterSounds_)
+                enterSounds_->LoadEnterSound(item->SoundIndex);
         }
         Surface* target = &services_.surface;
         if (item && !overDesktop) {
@@ -127,6 +152,35 @@ void Show::showComposition(const Bitmap32& composition, const ItemRecord* item, 
     const int32_t effect = RandomEffect(effectSet, services_.random);
     runner_.StartTransition(target, composition, effect, kFrameDelay, steps, false,
                             [this] { driver_->RestartTimer(); });
+}
+
+bool Show::startVideo(int32_t index, const std::string& path, Bitmap32& composition) {
+    if (!video_) return false;
+    // Backdrop and logo around the clip, on both screens; a clip has no caption.
+    logo_.draw(composition);
+    if (services_.secondSurface)
+        services_.secondSurface->draw(composition, composition.bounds(), composition.bounds());
+    services_.surface.draw(composition, composition.bounds(), composition.bounds());
+    const ItemRecord& item = data_.package.items[size_t(index)];
+    const bool loop = data_.package.header.PictureCount == 1;
+    if (!video_->start(path, SizingModeOf(item, data_.settings.Stretch),
+                       data_.package.header.VideoSoundOff != 0, loop))
+        return false;
+    services_.slideTimer.setEnabled(false);
+    currentPictureIndex_ = -1;
+    lastItemIndex_ = index;
+    clearDesktopStart();
+    return true;
+}
+
+void Show::videoEnded(bool played) {
+    if (played) {
+        driver_->StartTimerAtOnce();
+    } else if (data_.package.header.PictureCount > 1) {
+        // A clip that cannot be played is skipped like a bad picture: the next
+        // item follows after the usual interval.
+        services_.slideTimer.setEnabled(true);
+    }
 }
 
 void Show::FinishScreenSaver(bool exit) {
