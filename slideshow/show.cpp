@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include "compose/backdrop_picture.h"
+#include "compose/caption.h"
 #include "compose/compose_item.h"
 #include "core/blit.h"
+#include "core/colour.h"
 #include "package/extract.h"
 #include "package/item_kind.h"
 #include "package/temp_folder.h"
@@ -33,6 +35,7 @@ Show::Show(SaverData& data, RunFlags& runFlags, ShowServices services, int width
     driver_ = std::make_unique<SlideshowDriver>(
         slideshowItemsFromPackage(data.package, isFlashExtension), settings, *this,
         services.slideTimer, runFlags, runner_.state(), services.random);
+    if (services.gifTimer) gif_ = std::make_unique<GifAnimator>(*services.gifTimer);
     if (ShowMedia* media = services.media) {
         music_ = std::make_unique<MusicPlaylist>(data, media->music, services.random);
         enterSounds_ = std::make_unique<EnterSounds>(data.package, media->enterSound);
@@ -90,6 +93,7 @@ void Show::LoadImage(int32_t index, bool overDesktop) {
             // A clip still playing (the presentation's Next or Back) ends here,
             // before the next item's file takes its place.
             if (video_ && video_->playing()) video_->stop();
+            StopGif();
             path = tempFilePath(kItemFilePrefix, item->Ext);
             if (!Extract(itemRequest(data_.package, *item, path)))
                 throw DecodeError("extraction failed");
@@ -114,6 +118,7 @@ void Show::LoadImage(int32_t index, bool overDesktop) {
             // With two monitors the pictures alternate, the primary one first.
             displayAlternation_ = services_.secondSurface ? !displayAlternation_ : true;
             if (!displayAlternation_) target = services_.secondSurface;
+            if (gif_ && ItemKindOf(item->Ext) == ItemKind::Gif) loadGif(index, path, *target);
         }
         showComposition(composition, overDesktop ? nullptr : item, *target);
         if (!path.empty()) unlink(path.c_str());
@@ -129,7 +134,7 @@ bool Show::composeItem(int32_t index, const std::string& path, Bitmap32& composi
     const ComposeContext context{
         data_.package, services_.decoders,  services_.text,        services_.random,
         &logo_,        backdrop_.colour1(), data_.settings.Stretch};
-    composer_.compose(context, index, path, composition);
+    pictureRect_ = composer_.compose(context, index, path, composition);
     currentPictureIndex_ = index;
     lastItemIndex_ = index;
     return true;
@@ -140,6 +145,7 @@ void Show::showComposition(const Bitmap32& composition, const ItemRecord* item, 
         services_.surface.draw(composition, composition.bounds(), composition.bounds());
         if (services_.secondSurface)
             services_.secondSurface->draw(composition, composition.bounds(), composition.bounds());
+        AnimateGif();
         return;
     }
     std::string_view effectSet = data_.settings.Effect;
@@ -152,6 +158,19 @@ void Show::showComposition(const Bitmap32& composition, const ItemRecord* item, 
     const int32_t effect = RandomEffect(effectSet, services_.random);
     runner_.StartTransition(target, composition, effect, kFrameDelay, steps, false,
                             [this] { driver_->RestartTimer(); });
+    // A plain copy has no end of transition to start the animation.
+    if (effect == 0) AnimateGif();
+}
+
+void Show::loadGif(int32_t index, const std::string& path, Surface& display) {
+    // The frames after the first are drawn over the backdrop with logo and
+    // caption, into the place the first frame was composed.
+    Bitmap32 base = services_.pool.acquire(width_, height_);
+    copyRect(base, base.bounds(), backdrop_.bitmap(), base.bounds());
+    logo_.draw(base);
+    DrawItemCaption(data_.package.items, index, base, services_.text);
+    gif_->LoadGif(path, colourToPixel(backdrop_.colour1()), base, pictureRect_, display);
+    services_.pool.release(std::move(base));
 }
 
 bool Show::startVideo(int32_t index, const std::string& path, Bitmap32& composition) {

@@ -26,6 +26,7 @@
 #include "picture/picture_decoder.h"
 #include "settings/saver_data.h"
 #include "slideshow/driver.h"
+#include "slideshow/gif_animator.h"
 #include "slideshow/run_flags.h"
 #include "slideshow/video_item.h"
 #include "sound/enter_sound.h"
@@ -58,6 +59,9 @@ struct ShowServices {
     Surface* secondSurface = nullptr;
     // None: a silent show, whose video items fail like pictures without a decoder.
     ShowMedia* media = nullptr;
+    // None: GIF items stay on their first frame. Its ticks must call
+    // gifAnimator()->GifTimerTimer().
+    Timer* gifTimer = nullptr;
 };
 
 // What the end of a run and the user interface want to hear about.
@@ -96,8 +100,13 @@ class Show final : public SlideshowHost {
 
     // SlideshowHost
     void LoadImage(int32_t index, bool overDesktop) override;
-    void StopGif() override {}
-    void AnimateGif() override {}
+    void StopGif() override {
+        if (gif_) gif_->StopGif();
+    }
+    void AnimateGif() override {
+        if (gif_) gif_->AnimateGif();
+    }
+    GifAnimator* gifAnimator() { return gif_.get(); }
     void FinishScreenSaver(bool exit) override;
     void DisplayExitBanner() override;
     int32_t lastItemIndex() const override { return lastItemIndex_; }
@@ -111,6 +120,8 @@ class Show final : public SlideshowHost {
     // False when the item cannot be shown (nothing on screen changes then).
     bool composeItem(int32_t index, const std::string& path, Bitmap32& composition);
     void showComposition(const Bitmap32& composition, const ItemRecord* item, Surface& target);
+    // Reads the GIF item's frames for the animation after its first composition.
+    void loadGif(int32_t index, const std::string& path, Surface& display);
     // The video branch: backdrop and logo on the screens, the clip in its panel.
     // False when the clip cannot be opened.
     bool startVideo(int32_t index, const std::string& path, Bitmap32& composition);
@@ -136,6 +147,8 @@ class Show final : public SlideshowHost {
     std::unique_ptr<MusicPlaylist> music_;
     std::unique_ptr<EnterSounds> enterSounds_;
     std::unique_ptr<VideoItem> video_;
+    std::unique_ptr<GifAnimator> gif_;
+    Rect pictureRect_;  // where the last picture was placed in the composition
 };
 
 }  // namespace glimmora
