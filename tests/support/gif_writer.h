@@ -46,8 +46,8 @@ inline std::vector<uint8_t> writeGif(int width, int height, const std::vector<Gi
     if (loop) {
         EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE);
         EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0");
-        const uint8_t forever[3] = {1, 0, 0};
-        EGifPutExtensionBlock(gif, 3, forever);
+        const uint8_t loopForever[3] = {1, 0, 0};
+        EGifPutExtensionBlock(gif, 3, loopForever);
         EGifPutExtensionTrailer(gif);
     }
     for (const GifFrameSpec& f : frames) {
