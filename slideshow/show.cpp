@@ -182,7 +182,7 @@ bool Show::startVideo(int32_t index, const std::string& path, Bitmap32& composit
     services_.surface.draw(composition, composition.bounds(), composition.bounds());
     const ItemRecord& item = data_.package.items[size_t(index)];
     const bool loop = data_.package.header.PictureCount == 1;
-    if (!video_->start(path, SizingModeOf(item, data_.settings.Stretch),
+    if (!video_->start(path, index, SizingModeOf(item, data_.settings.Stretch),
                        data_.package.header.VideoSoundOff != 0, loop))
         return false;
     services_.slideTimer.setEnabled(false);

@@ -97,6 +97,9 @@ class Show final : public SlideshowHost {
     void stopMedia();
     // The melody playing or played last; -1 for none.
     int32_t currentMelodyIndex() const { return music_ ? music_->currentMelodyIndex() : -1; }
+    // The sound record played last, and the item of the clip started last; -1 for none.
+    int32_t currentEnterSound() const { return enterSounds_ ? enterSounds_->current() : -1; }
+    int32_t currentVideoItem() const { return video_ ? video_->index() : -1; }
 
     // SlideshowHost
     void LoadImage(int32_t index, bool overDesktop) override;

@@ -19,9 +19,10 @@ VideoItem::VideoItem(MediaPlayer& player, Random& random, int screenWidth, int s
     });
 }
 
-bool VideoItem::start(const std::string& path, int mode, bool muteSound, bool loop) {
+bool VideoItem::start(const std::string& path, int32_t index, int mode, bool muteSound, bool loop) {
     if (file_ == path) file_.clear();  // the new clip has the old one's name: keep it
     release();
+    index_ = index;
     player_.setFileName(path);
     if (!player_.open()) return false;
     file_ = path;

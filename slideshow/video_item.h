@@ -4,6 +4,7 @@
 // held; its end hides the panel, deletes the clip's file and lets the show go
 // on. A show whose only item is the clip plays it again and again.
 
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -21,13 +22,15 @@ class VideoItem {
 
     // Starts the clip at path with the item's sizing mode; loop: play it again
     // at every end. False when the file cannot be opened (nothing plays then).
-    bool start(const std::string& path, int mode, bool muteSound, bool loop);
+    bool start(const std::string& path, int32_t index, int mode, bool muteSound, bool loop);
     // The video player's end of play.
     void MPlayNotify(PlayResult result);
     // The end of the run: the player closed without notification, the file deleted.
     void stop();
 
     bool playing() const { return playing_; }
+    // The item of the clip started last; -1 before the first.
+    int32_t index() const { return index_; }
 
   private:
     void place(VideoSize size);
@@ -39,6 +42,7 @@ class VideoItem {
     int screenHeight_;
     std::function<void(bool)> onEnd_;
     std::string file_;
+    int32_t index_ = -1;
     int mode_ = 0;
     bool loop_ = false;
     bool playing_ = false;  // the video-playing mark

@@ -13,6 +13,7 @@ EnterSounds::EnterSounds(const Package& package, MediaPlayer& player)
 void EnterSounds::LoadEnterSound(int32_t index) {
     stop();
     if (index < 0 || size_t(index) >= package_.sounds.size()) return;
+    current_ = index;
     try {
         const SoundRecord& sound = package_.sounds[size_t(index)];
         const std::string path = tempFilePath(kItemSoundFilePrefix, sound.SoundExt);

@@ -20,10 +20,13 @@ class EnterSounds {
     void LoadEnterSound(int32_t index);
     // The end of the run: the player closed and the sound's file deleted.
     void stop();
+    // The sound record asked for last; -1 before the first.
+    int32_t current() const { return current_; }
 
   private:
     const Package& package_;
     MediaPlayer& player_;
+    int32_t current_ = -1;
 };
 
 }  // namespace glimmora

@@ -1,7 +1,8 @@
 // glimmora-render show: a whole show under a virtual clock. The real slideshow
-// driver, LoadImage and transition runner paint onto an off-screen picture; a
-// PNG is written at every change of the screen (or at a fixed rate with --fps),
-// named by the virtual milliseconds since the start. Changes within one
+// driver, LoadImage, transition runner, GIF animation and media players (virtual
+// ones, see render_media.h, which also writes DIR/audio.log) paint onto an
+// off-screen picture; a PNG is written at every change of the screen (or at a
+// fixed rate with --fps), named by the virtual milliseconds since the start. Changes within one
 // millisecond make one file: the screen as it stands at that millisecond's end.
 
 #include <QDir>
@@ -21,6 +22,7 @@
 #include "slideshow/show.h"
 #include "tools/render/commands.h"
 #include "tools/render/png_io.h"
+#include "tools/render/render_media.h"
 #include "trans/headless_surface.h"
 
 namespace glimmora::render {
@@ -166,13 +168,22 @@ int runShow(const Arguments& arguments) {
     registerQtPictureDecoders(decoders);
     QtTextRenderer text(96);
     VirtualTimer& slideTimer = scheduler.createTimer();
+    VirtualTimer& gifTimer = scheduler.createTimer();
+    RenderMedia media(scheduler, out + "/audio.log");
+    if (!media.ok()) {
+        std::fprintf(stderr, "glimmora-render: cannot write %s/audio.log\n", out.c_str());
+        return 1;
+    }
     RunFlags runFlags;
     runFlags.show = true;
 
     Show show(data, runFlags,
-              {surface, ui, clock, random, pool, slideTimer, decoders, text, nullptr}, width,
-              height);
+              {surface, ui, clock, random, pool, slideTimer, decoders, text, nullptr, nullptr,
+               &media.media(), &gifTimer},
+              width, height);
     slideTimer.setTickHandler([&] { show.driver().TimerTimer(); });
+    gifTimer.setTickHandler([&] { show.gifAnimator()->GifTimerTimer(); });
+    media.attach(show, surface);
     std::string error;
     if (!show.prepare(&error)) {
         std::fprintf(stderr, "glimmora-render: %s: %s\n", file.c_str(), error.c_str());
