@@ -41,6 +41,15 @@ void chooseOffscreenWithoutDisplay() {
     if ((!x11 || !*x11) && (!wayland || !*wayland)) setenv("QT_QPA_PLATFORM", "offscreen", 1);
 }
 
+// The player's windows are raster widgets and need no OpenGL. Without this,
+// Qt Multimedia converts every video frame through an OpenGL context, which
+// on a display without a GPU (software rendering, virtual X servers) costs
+// several times the CPU of decoding the clip; the plain CPU conversion is
+// cheap everywhere.
+void useNoOpenGl() {
+    if (!std::getenv("QT_XCB_GL_INTEGRATION")) setenv("QT_XCB_GL_INTEGRATION", "none", 1);
+}
+
 bool isOffscreen() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
@@ -78,6 +87,7 @@ int main(int argc, char** argv) {
     const StartupRequest request = recogniseRunMode(
         argc > 0 ? argv[0] : "glimmora", std::vector<std::string>(argv + 1, argv + argc));
     chooseOffscreenWithoutDisplay();
+    useNoOpenGl();
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Screen Saver"));
     const std::string packageFile =

@@ -36,6 +36,14 @@ void VideoPanel::paintEvent(QPaintEvent*) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
+    // A clip shown at its own size (the panel is one pixel larger each way)
+    // is drawn as it is: smoothing every frame would cost more than decoding it.
+    const QSize extra = size() - image.size();
+    if (extra.width() >= 0 && extra.width() <= 1 && extra.height() >= 0 && extra.height() <= 1) {
+        painter.fillRect(rect(), Qt::black);
+        painter.drawImage(0, 0, image);
+        return;
+    }
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(rect(), image);
 }
