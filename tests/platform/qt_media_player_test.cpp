@@ -125,5 +125,18 @@ TEST_F(QtMedia, PlaysCutShortReportSupersededAndAborted) {
     EXPECT_FALSE(reported);
 }
 
+// A show whose only item is a clip plays it again at every end.
+TEST_F(QtMedia, PlaysAgainAfterItsEnd) {
+    const std::string path = dir.file("again.avi");
+    ASSERT_TRUE(makeMedia(clipPipeline("red", 32, 24, 5, kAviEncoder), path));
+    QtMediaPlayer player;
+    player.setFileName(path);
+    ASSERT_TRUE(player.open());
+    for (int i = 0; i < 3; ++i) {
+        player.play(true);
+        EXPECT_EQ(waitForEnds(player), std::vector<PlayResult>{PlayResult::Successful}) << i;
+    }
+}
+
 }  // namespace
 }  // namespace glimmora::test
