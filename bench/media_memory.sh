@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Resident memory of `glimmora-render show` over MINUTES (default 30) of
 # virtual time of the demo show (pictures, an animated GIF, a clip, an enter
-# sound and a looping MIDI melody), sampled every half second of real time:
-# the largest figure of the first and of the last tenth of the run should
-# match (memory flat).
+# sound and a looping MIDI melody), sampled every half second of real time.
+# The first tenth is the warm-up (pools and GStreamer filling up); the largest
+# figure of the second and of the last tenth should match (memory flat).
 # Usage: bench/media_memory.sh BUILD_DIR [MINUTES]
 set -euo pipefail
 build=$(realpath "${1:-build}")
@@ -28,6 +28,7 @@ done
 wait $pid
 n=${#samples[@]}
 tenth=$(( n / 10 > 0 ? n / 10 : 1 ))
-printf '%s\n' "${samples[@]:0:$tenth}" | sort -n | tail -1 | awk '{ printf "first tenth: peak %d KiB\n", $1 }'
-printf '%s\n' "${samples[@]: -$tenth}" | sort -n | tail -1 | awk '{ printf "last tenth:  peak %d KiB\n", $1 }'
+printf '%s\n' "${samples[@]:0:$tenth}" | sort -n | tail -1 | awk '{ printf "warm-up:      peak %d KiB\n", $1 }'
+printf '%s\n' "${samples[@]:$tenth:$tenth}" | sort -n | tail -1 | awk '{ printf "second tenth: peak %d KiB\n", $1 }'
+printf '%s\n' "${samples[@]: -$tenth}" | sort -n | tail -1 | awk '{ printf "last tenth:   peak %d KiB\n", $1 }'
 echo "$n samples; audio events: $(wc -l < "$work/frames/audio.log")"
