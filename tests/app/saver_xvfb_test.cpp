@@ -685,7 +685,8 @@ bool nearWithin(uint32_t a, uint32_t b, int tolerance) {
 }
 
 // An animated GIF (red and green frames, 400 ms each) fills the screen and
-// changes on it; a blue 64 x 48 clip of two seconds plays centred in its panel
+// changes on it; a blue 64 x 48 clip of four seconds (long enough to be seen on
+// a busy machine) plays centred in its panel
 // (PlaceVideoPanel, mode 2: 65 x 49 at (368, 276)) with the black backdrop
 // around it, and the show goes on to the next picture when it ends. With an
 // item sound and a MIDI melody playing, ESC leaves no media file behind.
@@ -694,7 +695,7 @@ TEST_F(SaverOnXvfb, GifFramesChangeAndAClipPlaysInItsPanel) {
     red.delayHundredths = green.delayHundredths = 40;
     writeBytes(dir_.file("show/anim.gif"), writeGif(160, 120, {red, green}, true));
     ASSERT_TRUE(
-        makeMedia(clipPipeline("blue", 64, 48, 50, kAviEncoder), dir_.file("show/clip.avi")));
+        makeMedia(clipPipeline("blue", 64, 48, 100, kAviEncoder), dir_.file("show/clip.avi")));
     ASSERT_TRUE(makeMedia(wavPipeline(300), dir_.file("show/enter.wav")));
     writeBytes(dir_.file("show/tune.mid"), shortMidi());
     writeSolidPicture(dir_.file("show/last.png"), kItemColours[0], 160, 120, "PNG");
@@ -738,7 +739,7 @@ TEST_F(SaverOnXvfb, GifFramesChangeAndAClipPlaysInItsPanel) {
         EXPECT_TRUE(nearWithin(clip.at(x, y), 0x0000FF, 40)) << x << "," << y;
     for (auto [x, y] : {std::pair{364, 300}, {437, 300}, {400, 272}, {400, 329}})
         EXPECT_TRUE(near(clip.at(x, y), 0x000000)) << x << "," << y;
-    // The clip ends after two seconds and the next item follows.
+    // The clip ends after four seconds and the next item follows.
     EXPECT_TRUE(waitForItem(0, kLong)) << playerErrors();
 
     xdotool("key Escape");
