@@ -53,6 +53,15 @@ const char* programName(const char* argv0) {
     return slash ? slash + 1 : argv0;
 }
 
+// The player's windows are raster widgets and need no OpenGL. Without this,
+// Qt Multimedia converts every video frame through an OpenGL context, which
+// on a display without a GPU (software rendering, virtual X servers) costs
+// several times the CPU of decoding the clip; the plain CPU conversion is
+// cheap everywhere.
+void useNoOpenGl() {
+    if (!std::getenv("QT_XCB_GL_INTEGRATION")) setenv("QT_XCB_GL_INTEGRATION", "none", 1);
+}
+
 bool isOffscreen() {
     const QString platform = QGuiApplication::platformName();
     return platform == QLatin1String("offscreen") || platform == QLatin1String("minimal");
@@ -99,6 +108,7 @@ int main(int argc, char** argv) {
             answerWithoutRun(request, programName(argc > 0 ? argv[0] : "glimmora")))
         return *status;
     chooseOffscreenWithoutDisplay();
+    useNoOpenGl();
     QApplication application(argc, argv);
     // A signal ends the show through its shutdown, any other run by closing its windows.
     SaverWindow* saverWindow = nullptr;

@@ -8,8 +8,9 @@ packages=(
   zlib1g-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libpixman-1-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs
   xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core libx11-dev libxfixes-dev
-  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base
-  gstreamer1.0-plugins-good gstreamer1.0-plugins-ugly gstreamer1.0-plugins-base-apps
+  qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
+  gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-tools gstreamer1.0-x timgm6mb-soundfont
+  libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base-apps
   libxcb1-dev xscreensaver procps gsettings-desktop-schemas libglib2.0-bin dpkg-dev lintian
 )
 missing=()

@@ -3,8 +3,10 @@
 #include <unistd.h>
 
 #include "compose/backdrop_picture.h"
+#include "compose/caption.h"
 #include "compose/compose_item.h"
 #include "core/blit.h"
+#include "core/colour.h"
 #include "package/extract.h"
 #include "package/item_kind.h"
 #include "package/temp_folder.h"
@@ -33,6 +35,13 @@ Show::Show(SaverData& data, RunFlags& runFlags, ShowServices services, int width
     driver_ = std::make_unique<SlideshowDriver>(
         slideshowItemsFromPackage(data.package, isFlashExtension), settings, *this,
         services.slideTimer, runFlags, runner_.state(), services.random);
+    if (services.gifTimer) gif_ = std::make_unique<GifAnimator>(*services.gifTimer);
+    if (ShowMedia* media = services.media) {
+        music_ = std::make_unique<MusicPlaylist>(data, media->music, services.random);
+        enterSounds_ = std::make_unique<EnterSounds>(data.package, media->enterSound);
+        video_ = std::make_unique<VideoItem>(media->video, services.random, width, height,
+                                             [this](bool played) { videoEnded(played); });
+    }
     setDecodeAhead(true);
 }
 
@@ -75,13 +84,26 @@ void Show::nextItemChosen(int32_t index) {
     if (!ahead_ || index < 0 || size_t(index) >= data_.package.items.size()) return;
     const ItemRecord& item = data_.package.items[size_t(index)];
     const ItemKind kind = ItemKindOf(item.Ext);
-    if (kind == ItemKind::Video || kind == ItemKind::Flash) return;
+    // Clips play from their file, and an animation reads its frames from it.
+    if (kind == ItemKind::Video || kind == ItemKind::Flash || (gif_ && kind == ItemKind::Gif))
+        return;
     ahead_->request(index, decodeHintOf(item));
 }
 
 void Show::start() {
     immediateShow_ = true;
+    if (music_) music_->StartMusic();
     driver_->StartSlideshow();
+}
+
+void Show::stopMedia() {
+    StopGif();
+    if (video_) video_->stop();
+    if (music_) music_->StopMusic();
+    if (enterSounds_) enterSounds_->stop();
+    // No item is decoded ahead any more: a decode still running finishes and
+    // deletes its file before this returns.
+    ahead_.reset();
 }
 
 void Show::LoadImage(int32_t index, bool overDesktop) {
@@ -94,26 +116,39 @@ void Show::LoadImage(int32_t index, bool overDesktop) {
         if (overDesktop) CaptureDesktop(services_.desktop, composition);
         if (index >= 0 && size_t(index) < data_.package.items.size()) {
             item = &data_.package.items[size_t(index)];
-            // The show has no media player: video and Flash items fail like a
-            // picture without a decoder, and the show moves on.
+            // A clip still playing (the presentation's Next or Back) ends here,
+            // before the next item's file takes its place.
+            if (video_ && video_->playing()) video_->stop();
+            StopGif();
             const ItemKind kind = ItemKindOf(item->Ext);
-            if (kind == ItemKind::Video || kind == ItemKind::Flash)
-                throw DecodeError("no decoder for " + item->Ext);
-            if (overDesktop) {
-                // Only the desktop shows now; an item that cannot even be
-                // extracted leaves the screen as it is.
+            // Clips, Flash movies and the desktop's turn need the item's file;
+            // a picture decoded ahead does not.
+            if (kind == ItemKind::Video || kind == ItemKind::Flash || overDesktop) {
                 path = tempFilePath(kItemFilePrefix, item->Ext);
                 if (!Extract(itemRequest(data_.package, *item, path)))
                     throw DecodeError("extraction failed");
-            } else if (!composeItem(index, composition, path)) {
-                throw DecodeError("bad item");
             }
+            // Flash movies have no player, and without media players neither
+            // have clips: they fail like a picture without a decoder.
+            if (kind == ItemKind::Video) {
+                if (!startVideo(index, path, composition))
+                    throw DecodeError("the clip cannot be opened");
+                immediateShow_ = false;
+                services_.pool.release(std::move(composition));
+                return;  // the clip's file stays while it plays
+            }
+            if (kind == ItemKind::Flash) throw DecodeError("no decoder for " + item->Ext);
+            if (!overDesktop && !composeItem(index, composition, path))
+                throw DecodeError("bad item");
+            if (!overDesktop && item->SoundIndex >= 0 && !data_.settings.Mute && enterSounds_)
+                enterSounds_->LoadEnterSound(item->SoundIndex);
         }
         Surface* target = &services_.surface;
         if (item && !overDesktop) {
             // With two monitors the pictures alternate, the primary one first.
             displayAlternation_ = services_.secondSurface ? !displayAlternation_ : true;
             if (!displayAlternation_) target = services_.secondSurface;
+            if (gif_ && ItemKindOf(item->Ext) == ItemKind::Gif) loadGif(index, path, *target);
         }
         showComposition(composition, overDesktop ? nullptr : item, *target);
         if (!path.empty()) unlink(path.c_str());
@@ -131,12 +166,12 @@ bool Show::composeItem(int32_t index, Bitmap32& composition, std::string& path) 
         &logo_,        backdrop_.colour1(), data_.settings.Stretch};
     const ItemRecord& item = data_.package.items[size_t(index)];
     if (ahead_ && ahead_->take(index, decodeHintOf(item), composer_.decodedPicture())) {
-        composer_.composeDecoded(context, index, composition);
+        pictureRect_ = composer_.composeDecoded(context, index, composition);
     } else {
         path = tempFilePath(kItemFilePrefix, item.Ext);
         if (!Extract(itemRequest(data_.package, item, path)))
             throw DecodeError("extraction failed");
-        composer_.compose(context, index, path, composition);
+        pictureRect_ = composer_.compose(context, index, path, composition);
     }
     currentPictureIndex_ = index;
     lastItemIndex_ = index;
@@ -148,6 +183,7 @@ void Show::showComposition(const Bitmap32& composition, const ItemRecord* item, 
         services_.surface.draw(composition, composition.bounds(), composition.bounds());
         if (services_.secondSurface)
             services_.secondSurface->draw(composition, composition.bounds(), composition.bounds());
+        AnimateGif();
         return;
     }
     std::string_view effectSet = data_.settings.Effect;
@@ -160,6 +196,48 @@ void Show::showComposition(const Bitmap32& composition, const ItemRecord* item, 
     const int32_t effect = RandomEffect(effectSet, services_.random);
     runner_.StartTransition(target, composition, effect, kFrameDelay, steps, false,
                             [this] { driver_->RestartTimer(); });
+    // A plain copy has no end of transition to start the animation.
+    if (effect == 0) AnimateGif();
+}
+
+void Show::loadGif(int32_t index, const std::string& path, Surface& display) {
+    // The frames after the first are drawn over the backdrop with logo and
+    // caption, into the place the first frame was composed.
+    Bitmap32 base = services_.pool.acquire(width_, height_);
+    copyRect(base, base.bounds(), backdrop_.bitmap(), base.bounds());
+    logo_.draw(base);
+    DrawItemCaption(data_.package.items, index, base, services_.text);
+    gif_->LoadGif(path, colourToPixel(backdrop_.colour1()), base, pictureRect_, display);
+    services_.pool.release(std::move(base));
+}
+
+bool Show::startVideo(int32_t index, const std::string& path, Bitmap32& composition) {
+    if (!video_) return false;
+    // Backdrop and logo around the clip, on both screens; a clip has no caption.
+    logo_.draw(composition);
+    if (services_.secondSurface)
+        services_.secondSurface->draw(composition, composition.bounds(), composition.bounds());
+    services_.surface.draw(composition, composition.bounds(), composition.bounds());
+    const ItemRecord& item = data_.package.items[size_t(index)];
+    const bool loop = data_.package.header.PictureCount == 1;
+    if (!video_->start(path, index, SizingModeOf(item, data_.settings.Stretch),
+                       data_.package.header.VideoSoundOff != 0, loop))
+        return false;
+    services_.slideTimer.setEnabled(false);
+    currentPictureIndex_ = -1;
+    lastItemIndex_ = index;
+    clearDesktopStart();
+    return true;
+}
+
+void Show::videoEnded(bool played) {
+    if (played) {
+        driver_->StartTimerAtOnce();
+    } else if (data_.package.header.PictureCount > 1) {
+        // A clip that cannot be played is skipped like a bad picture: the next
+        // item follows after the usual interval.
+        services_.slideTimer.setEnabled(true);
+    }
 }
 
 void Show::FinishScreenSaver(bool exit) {

@@ -27,11 +27,23 @@
 #include "picture/picture_decoder.h"
 #include "settings/saver_data.h"
 #include "slideshow/driver.h"
+#include "slideshow/gif_animator.h"
 #include "slideshow/run_flags.h"
+#include "slideshow/video_item.h"
+#include "sound/enter_sound.h"
+#include "sound/media_player.h"
+#include "sound/music_playlist.h"
 #include "trans/surface.h"
 #include "trans/transition_runner.h"
 
 namespace glimmora {
+
+// The three media players of a show: music, item sounds and video items.
+struct ShowMedia {
+    MediaPlayer& music;
+    MediaPlayer& enterSound;
+    MediaPlayer& video;
+};
 
 struct ShowServices {
     Surface& surface;  // the screen the show is painted on
@@ -46,6 +58,11 @@ struct ShowServices {
     // The second monitor's screen when the show uses two monitors: pictures then
     // alternate between the two, the primary one first.
     Surface* secondSurface = nullptr;
+    // None: a silent show, whose video items fail like pictures without a decoder.
+    ShowMedia* media = nullptr;
+    // None: GIF items stay on their first frame. Its ticks must call
+    // gifAnimator()->GifTimerTimer().
+    Timer* gifTimer = nullptr;
 };
 
 // What the end of a run and the user interface want to hear about.
@@ -75,14 +92,29 @@ class Show final : public SlideshowHost {
     // The item whose picture is on screen; -1 before the first or while a video plays.
     int32_t currentPictureIndex() const { return currentPictureIndex_; }
 
+    // The end of the run: the GIF animation stopped, the three players closed
+    // without notification and their files deleted (the user's own melodies
+    // never are), and the item decoded ahead dropped with its file.
+    void stopMedia();
+    // The melody playing or played last; -1 for none.
+    int32_t currentMelodyIndex() const { return music_ ? music_->currentMelodyIndex() : -1; }
+    // The sound record played last, and the item of the clip started last; -1 for none.
+    int32_t currentEnterSound() const { return enterSounds_ ? enterSounds_->current() : -1; }
+    int32_t currentVideoItem() const { return video_ ? video_->index() : -1; }
+
     // SlideshowHost
     void LoadImage(int32_t index, bool overDesktop) override;
-    void StopGif() override {}
-    void AnimateGif() override {}
+    void StopGif() override {
+        if (gif_) gif_->StopGif();
+    }
+    void AnimateGif() override {
+        if (gif_) gif_->AnimateGif();
+    }
+    GifAnimator* gifAnimator() { return gif_.get(); }
     void FinishScreenSaver(bool exit) override;
     void DisplayExitBanner() override;
     int32_t lastItemIndex() const override { return lastItemIndex_; }
-    bool videoPlaying() const override { return false; }
+    bool videoPlaying() const override { return video_ && video_->playing(); }
     bool DesktopStart() const override { return data_.settings.DesktopStart; }
     void clearDesktopStart() override { data_.settings.DesktopStart = false; }
     void clearEffect() override { data_.settings.Effect.clear(); }
@@ -100,6 +132,13 @@ class Show final : public SlideshowHost {
     bool composeItem(int32_t index, Bitmap32& composition, std::string& path);
     DecodeHint decodeHintOf(const ItemRecord& item) const;
     void showComposition(const Bitmap32& composition, const ItemRecord* item, Surface& target);
+    // Reads the GIF item's frames for the animation after its first composition.
+    void loadGif(int32_t index, const std::string& path, Surface& display);
+    // The video branch: backdrop and logo on the screens, the clip in its panel.
+    // False when the clip cannot be opened.
+    bool startVideo(int32_t index, const std::string& path, Bitmap32& composition);
+    // The clip has ended (played) or could not be played.
+    void videoEnded(bool played);
 
     SaverData& data_;
     RunFlags& runFlags_;
@@ -117,6 +156,11 @@ class Show final : public SlideshowHost {
     int32_t currentPictureIndex_ = -1;
     int32_t lastItemIndex_ = -1;
     ItemComposer composer_;  // keeps the picture and mask buffers from one item to the next
+    std::unique_ptr<MusicPlaylist> music_;
+    std::unique_ptr<EnterSounds> enterSounds_;
+    std::unique_ptr<VideoItem> video_;
+    std::unique_ptr<GifAnimator> gif_;
+    Rect pictureRect_;                    // where the last picture was placed in the composition
     std::unique_ptr<DecodeAhead> ahead_;  // null: decode at the tick
 };
 

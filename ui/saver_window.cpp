@@ -89,11 +89,16 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
         secondSurface_ = std::make_unique<QtSurface>(*secondScreen);
     }
     slideTimer_ = std::make_unique<QtTimer>([this] { show_->driver().TimerTimer(); });
-    show_ =
-        std::make_unique<Show>(data_, runFlags_,
-                               ShowServices{*surface_, ui_, clock_, random_, pool_, *slideTimer_,
-                                            decoders_, text_, &desktop_, secondSurface_.get()},
-                               screen.width(), screen.height());
+    gifTimer_ = std::make_unique<QtTimer>([this] { show_->gifAnimator()->GifTimerTimer(); });
+    musicPlayer_ = std::make_unique<QtMediaPlayer>();
+    enterSoundPlayer_ = std::make_unique<QtMediaPlayer>();
+    videoPlayer_ = std::make_unique<QtMediaPlayer>(this);
+    media_ = std::make_unique<ShowMedia>(*musicPlayer_, *enterSoundPlayer_, *videoPlayer_);
+    show_ = std::make_unique<Show>(
+        data_, runFlags_,
+        ShowServices{*surface_, ui_, clock_, random_, pool_, *slideTimer_, decoders_, text_,
+                     &desktop_, secondSurface_.get(), media_.get(), gifTimer_.get()},
+        screen.width(), screen.height());
     if (presentation) {
         const Rect strip = controlStripRect(screen.width(), screen.height());
         strip_ = new PresentationStrip(this);
@@ -133,6 +138,9 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
 
 SaverWindow::~SaverWindow() {
     removeExitFilter();
+    // A run closed without the end-of-run request (the presentation's Close)
+    // still leaves no media file behind.
+    show_->stopMedia();
     // The show waits for a running transition before the screen goes away.
     show_.reset();
     session_->cursor().set(true);
@@ -286,7 +294,8 @@ void SaverWindow::showWallpaperNotice() {
 }
 
 void SaverWindow::stopMedia(bool) {
-    // The show plays pictures only: there is no player or animation to stop.
+    // The show knows whether its melodies are the user's own files.
+    show_->stopMedia();
 }
 
 void SaverWindow::deleteTempFile(const std::string& name) {

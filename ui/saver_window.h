@@ -17,6 +17,7 @@
 #include "core/random.h"
 #include "exit/password_verifier.h"
 #include "platform/qt_desktop_capture.h"
+#include "platform/qt_media_player.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_text_renderer.h"
 #include "platform/qt_timer.h"
@@ -75,7 +76,7 @@ class SaverWindow final : public QWidget, private WindowHost {
     void showExitBanner() override;
     void setCurrentPictureAsWallpaper() override;
     void stopMedia(bool deleteMelodyFile) override;
-    int32_t currentMelodyIndex() const override { return -1; }
+    int32_t currentMelodyIndex() const override { return show_->currentMelodyIndex(); }
     void deleteTempFile(const std::string& name) override;
     // Only a configuration run stores settings, and it has a window of its own.
     void writeSettings() override {}
@@ -101,6 +102,12 @@ class SaverWindow final : public QWidget, private WindowHost {
     std::unique_ptr<QtSurface> secondSurface_;
     std::unique_ptr<QtTimer> slideTimer_;
     std::unique_ptr<QtTimer> hideTimer_;
+    std::unique_ptr<QtTimer> gifTimer_;
+    // Music, item sounds and video items; the clip is drawn over the show.
+    std::unique_ptr<QtMediaPlayer> musicPlayer_;
+    std::unique_ptr<QtMediaPlayer> enterSoundPlayer_;
+    std::unique_ptr<QtMediaPlayer> videoPlayer_;
+    std::unique_ptr<ShowMedia> media_;
     std::unique_ptr<Show> show_;
     DesktopLockerPasswordVerifier verifier_;
     std::unique_ptr<SaverSession> session_;

@@ -6,6 +6,11 @@
 #include <filesystem>
 #include <string>
 
+#include <fstream>
+#include <sstream>
+
+#include "tests/support/gif_writer.h"
+#include "tests/support/media_files.h"
 #include "tests/support/run_command.h"
 
 namespace glimmora::test {
@@ -59,6 +64,88 @@ TEST(RenderCli, OneFilePerMillisecondAndTheCountSaysSo) {
         files += entry.path().extension() == ".png";
     EXPECT_GT(files, 4);  // the first picture and the steps of three transitions
     EXPECT_EQ(rendered.out, std::to_string(files) + " frames in " + dir.file("frames") + "\n");
+}
+
+struct AudioEvent {
+    uint64_t time;
+    std::string event, kind;
+    int index;
+};
+
+std::vector<AudioEvent> readAudioLog(const std::string& path) {
+    std::vector<AudioEvent> events;
+    std::ifstream in(path);
+    std::string line;
+    while (std::getline(in, line)) {
+        AudioEvent e;
+        std::istringstream fields(line);
+        std::string time;
+        fields >> time >> e.event >> e.kind >> e.index;
+        EXPECT_EQ(time.size(), 9u) << line;
+        e.time = std::stoull(time);
+        events.push_back(e);
+    }
+    return events;
+}
+
+// A GIF animates frame by frame, a two-second clip holds the show for two
+// virtual seconds, and audio.log times the melody, the item sound and the
+// clip by their files' real durations.
+TEST(RenderCli, MediaItemsAndTheAudioLog) {
+    TempDir dir;
+    GifFrameSpec red = solidFrame(0, 0, 16, 12, 1), green = solidFrame(0, 0, 16, 12, 2);
+    red.delayHundredths = green.delayHundredths = 40;
+    writeBytes(dir.file("anim.gif"), writeGif(16, 12, {red, green}, true));
+    ASSERT_TRUE(makeMedia(clipPipeline("blue", 32, 24, 50, kAviEncoder), dir.file("clip.avi")));
+    ASSERT_TRUE(makeMedia(wavPipeline(300), dir.file("enter.wav")));
+    ASSERT_TRUE(makeMedia(wavPipeline(700), dir.file("tune.wav")));
+    writeBytes(dir.file("last.bmp"), solidBmp(16, 12, 0xD02020));
+    const std::string manifest =
+        "SaverName = \"Media\"\nSeconds = 3\nStretch = 1\nLoop = true\n"
+        "[[item]]\nfile = \"anim.gif\"\n[[item]]\nfile = \"clip.avi\"\nItemStretch = 2\n"
+        "[[item]]\nfile = \"last.bmp\"\nSoundIndex = 0\n"
+        "[[sound]]\nfile = \"enter.wav\"\n[[melody]]\nfile = \"tune.wav\"\n";
+    writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
+    const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
+                                  dir.file("saver") + " --engine " + kPlayer);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const std::string out = dir.file("frames");
+    const auto rendered = runCommand("QT_QPA_PLATFORM=offscreen " + kRender + " show " +
+                                     dir.file("saver") + " --size 64x48 --seconds 7 --out " + out);
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+
+    // The GIF's second frame 400 ms after its first, the clip's first frame at 3 s.
+    for (const char* frame : {"frame-000000001.png", "frame-000000401.png", "frame-000000801.png",
+                              "frame-000003000.png"})
+        EXPECT_TRUE(std::filesystem::exists(out + "/" + frame)) << frame;
+
+    const std::vector<AudioEvent> events = readAudioLog(out + "/audio.log");
+    std::vector<AudioEvent> melody, others;
+    for (const AudioEvent& e : events) (e.kind == "melody" ? melody : others).push_back(e);
+    ASSERT_GE(melody.size(), 6u);
+    EXPECT_EQ(melody[0].time, 0u);
+    EXPECT_EQ(melody[0].event, "start");
+    const uint64_t length = melody[1].time - melody[0].time;
+    EXPECT_NEAR(double(length), 700, 60);
+    for (size_t i = 1; i + 1 < melody.size(); i += 2) {
+        EXPECT_EQ(melody[i].event, "end");
+        EXPECT_EQ(melody[i + 1].event, "start");
+        EXPECT_EQ(melody[i + 1].time, melody[i].time);  // looped at once
+        EXPECT_EQ(melody[i].time - melody[i - 1].time, length);
+    }
+    ASSERT_EQ(others.size(), 4u);
+    EXPECT_EQ((std::vector<std::string>{others[0].event, others[0].kind}),
+              (std::vector<std::string>{"start", "video"}));
+    EXPECT_EQ(others[0].index, 1);
+    EXPECT_EQ(others[0].time, 3000u);
+    EXPECT_EQ(others[1].event, "end");
+    EXPECT_NEAR(double(others[1].time), 5000, 60);
+    EXPECT_EQ((std::vector<std::string>{others[2].event, others[2].kind}),
+              (std::vector<std::string>{"start", "sound"}));
+    EXPECT_EQ(others[2].index, 0);
+    EXPECT_EQ(others[2].time, others[1].time + 1);  // the next item at once
+    EXPECT_EQ(others[3].event, "end");
+    EXPECT_NEAR(double(others[3].time - others[2].time), 300, 60);
 }
 
 // The two items of a show that plays once through in four seconds: one second

@@ -1,8 +1,10 @@
 // glimmora-render show: a whole show under a virtual clock. The real slideshow
-// driver, LoadImage and transition runner paint onto an off-screen picture; a
-// PNG is written at every change of the screen (or at a fixed rate with --fps),
-// named by the virtual milliseconds since the start. Changes within one
-// millisecond make one file: the screen as it stands at that millisecond's end.
+// driver, LoadImage, transition runner, GIF animation and media players (virtual
+// ones, see render_media.h, which also writes DIR/audio.log) paint onto an
+// off-screen picture; a PNG is written at every change of the screen (or at a
+// fixed rate with --fps), named by the virtual milliseconds since the start.
+// Changes within one millisecond make one file: the screen as it stands at that
+// millisecond's end. With --video the frames are encoded instead.
 // The files are written by a pool of threads (png_frames.h) while the show runs.
 
 #include <QDir>
@@ -25,6 +27,7 @@
 #include "tools/render/commands.h"
 #include "tools/render/png_frames.h"
 #include "tools/render/png_io.h"
+#include "tools/render/render_media.h"
 #include "tools/render/video_writer.h"
 #include "trans/headless_surface.h"
 #include "trans/queued_dispatcher.h"
@@ -188,13 +191,24 @@ int runShow(const Arguments& arguments) {
     registerQtPictureDecoders(decoders);
     QtTextRenderer text(96);
     VirtualTimer& slideTimer = scheduler.createTimer();
+    VirtualTimer& gifTimer = scheduler.createTimer();
+    // A video has no sound yet, so only PNG output gets the audio log beside it.
+    const std::string audioLog = out.empty() ? std::string() : out + "/audio.log";
+    RenderMedia media(scheduler, audioLog);
+    if (!media.ok()) {
+        std::fprintf(stderr, "glimmora-render: cannot write %s\n", audioLog.c_str());
+        return 1;
+    }
     RunFlags runFlags;
     runFlags.show = true;
 
     Show show(data, runFlags,
-              {surface, ui, clock, random, pool, slideTimer, decoders, text, nullptr}, width,
-              height);
+              {surface, ui, clock, random, pool, slideTimer, decoders, text, nullptr, nullptr,
+               &media.media(), &gifTimer},
+              width, height);
     slideTimer.setTickHandler([&] { show.driver().TimerTimer(); });
+    gifTimer.setTickHandler([&] { show.gifAnimator()->GifTimerTimer(); });
+    media.attach(show, surface);
     std::string error;
     if (!show.prepare(&error)) {
         std::fprintf(stderr, "glimmora-render: %s: %s\n", file.c_str(), error.c_str());

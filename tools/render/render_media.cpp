@@ -1,0 +1,61 @@
+#include "tools/render/render_media.h"
+
+#include <QImage>
+#include <fstream>
+#include <iterator>
+
+#include "platform/qt_bitmap.h"
+
+namespace glimmora::render {
+
+MediaInfo ContentCachedProbe::probe(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes{std::istreambuf_iterator<char>(in), {}};
+    const std::string key =
+        std::to_string(bytes.size()) + ":" + std::to_string(std::hash<std::string>{}(bytes));
+    const auto known = known_.find(key);
+    if (known != known_.end()) return known->second;
+    MediaInfo info = probe_.probe(path);
+    known_.emplace(key, info);
+    return info;
+}
+
+RenderMedia::RenderMedia(VirtualTimerScheduler& scheduler, const std::string& logPath)
+    : scheduler_(scheduler),
+      logPath_(logPath),
+      log_(logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "w")),
+      music_(scheduler, probe_,
+             [this](std::string_view e) {
+                 write(e, "melody", show_ ? show_->currentMelodyIndex() : -1);
+             }),
+      enterSound_(scheduler, probe_,
+                  [this](std::string_view e) {
+                      write(e, "sound", show_ ? show_->currentEnterSound() : -1);
+                  }),
+      video_(scheduler, probe_, [this](std::string_view e) {
+          write(e, "video", show_ ? show_->currentVideoItem() : -1);
+      }) {}
+
+RenderMedia::~RenderMedia() {
+    if (log_) std::fclose(log_);
+}
+
+void RenderMedia::attach(const Show& show, Surface& screen) {
+    show_ = &show;
+    video_.setDisplayHandler([&screen](const Rect& rect, const Bitmap32& frame) {
+        if (rect.isEmpty() || frame.width() <= 0 || frame.height() <= 0) return;
+        const QImage scaled = imageView(frame).scaled(
+            rect.width(), rect.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+        const Bitmap32 panel = toBitmap32(scaled.convertToFormat(QImage::Format_ARGB32));
+        screen.draw(panel, panel.bounds(), rect);
+    });
+}
+
+void RenderMedia::write(std::string_view event, const char* kind, int32_t index) {
+    if (!log_) return;
+    std::fprintf(log_, "%09llu %.*s %s %d\n", static_cast<unsigned long long>(scheduler_.now()),
+                 int(event.size()), event.data(), kind, index);
+    std::fflush(log_);
+}
+
+}  // namespace glimmora::render

@@ -1,0 +1,62 @@
+#pragma once
+// The media of `glimmora-render show`: the show's three players as virtual
+// players that play nothing aloud but last as long as their files (as Qt
+// Multimedia reports them), a clip's first frame drawn into its panel, and
+// DIR/audio.log with one line per event:
+//   <virtual ms, 9 digits> <start|end|stop|fail> <melody|sound|video> <index>
+// (melody: index in the active playlist; sound: sound record; video: item).
+
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "core/virtual_timer.h"
+#include "platform/qt_media_probe.h"
+#include "slideshow/show.h"
+#include "sound/virtual_media_player.h"
+#include "trans/surface.h"
+
+namespace glimmora::render {
+
+// Probes a file once per content: a looping melody is extracted afresh every
+// time it starts, and asking GStreamer again would cost real time for nothing.
+class ContentCachedProbe final : public MediaProbe {
+  public:
+    explicit ContentCachedProbe(MediaProbe& probe) : probe_(probe) {}
+    MediaInfo probe(const std::string& path) override;
+
+  private:
+    MediaProbe& probe_;
+    std::map<std::string, MediaInfo> known_;  // by the size and hash of the file's bytes
+};
+
+class RenderMedia {
+  public:
+    // The log is written to logPath (no log when it is empty); false from ok()
+    // when it cannot be created.
+    RenderMedia(VirtualTimerScheduler& scheduler, const std::string& logPath);
+    ~RenderMedia();
+
+    bool ok() const { return logPath_.empty() || log_ != nullptr; }
+    ShowMedia& media() { return media_; }
+    // The show whose indices the log names and the screen clips are drawn on.
+    void attach(const Show& show, Surface& screen);
+
+  private:
+    void write(std::string_view event, const char* kind, int32_t index);
+
+    VirtualTimerScheduler& scheduler_;
+    std::string logPath_;
+    std::FILE* log_ = nullptr;
+    QtMediaProbe qtProbe_;
+    ContentCachedProbe probe_{qtProbe_};
+    const Show* show_ = nullptr;
+    VirtualMediaPlayer music_;
+    VirtualMediaPlayer enterSound_;
+    VirtualMediaPlayer video_;
+    ShowMedia media_{music_, enterSound_, video_};
+};
+
+}  // namespace glimmora::render
