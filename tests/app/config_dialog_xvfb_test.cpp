@@ -134,12 +134,13 @@ TEST(ConfigDialogOnXvfb, KeyboardChangesAreStoredAndUsedByTheNextShow) {
     // Alt+S puts the focus on the effect list; each Down selects the next effect
     // and plays it, from the picture shown to the other one. A screenshot takes
     // a good part of a preview's third of a second, so on a busy machine one
-    // preview may pass with a single screenshot of it; up to four are watched
-    // for one that is caught twice between its two pictures.
+    // preview may pass with a single screenshot of it (a sanitizer build beside
+    // another window test often does); up to twelve are watched for one that
+    // is caught twice between its two pictures.
     keys({"alt+s"});
     int mostBetween = 0;
     bool towardsA = true;
-    for (int preview = 0; preview < 4 && mostBetween < 2; ++preview, towardsA = !towardsA) {
+    for (int preview = 0; preview < 12 && mostBetween < 2; ++preview, towardsA = !towardsA) {
         xdotool("key Down");
         const QImage& target = towardsA ? a : b;
         const QImage& origin = towardsA ? b : a;

@@ -50,6 +50,13 @@ constexpr int kStripLeft = (kScreenWidth - 193) / 2, kStripTop = kScreenHeight -
 constexpr int kStripWidth = 193, kStripHeight = 41;
 // Generous limits: the machine running the tests may be busy.
 constexpr auto kLong = 30s;
+// The daemon's deactivation ends the display mode within a second; a
+// sanitizer build checks the whole heap at exit, which takes longer.
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
+constexpr auto kDeactivationLimit = 5s;
+#else
+constexpr auto kDeactivationLimit = 1s;
+#endif
 
 const char* const kExitLink = "https://example.org/exit-link";
 const char* const kBannerLink = "https://example.org/banner-link";
@@ -882,7 +889,7 @@ TEST_F(SaverOnXvfb, XScreenSaverRunsTheShowAsItsDisplayMode) {
 
     ASSERT_EQ(runCommand(asUser + "xscreensaver-command -deactivate").status, 0);
     const auto deactivated = Clock::now();
-    EXPECT_TRUE(waitUntil([&] { return !running(); }, 1s))
+    EXPECT_TRUE(waitUntil([&] { return !running(); }, kDeactivationLimit))
         << "the show outlived the daemon's window";
     std::cout
         << "ended "
