@@ -7,29 +7,15 @@
 
 #include "core/blit.h"
 #include "picture/decode_limits.h"
+#include "picture/gif_memory_reader.h"
 #include "picture/picture_decoder.h"
 
 namespace glimmora {
 
 namespace {
 
-constexpr int64_t kMaxGifPixels = int64_t(1) << 26;
 // All frames' indices are held at once; beyond this an animation is refused.
 constexpr int64_t kMaxAnimationBytes = int64_t(1) << 28;
-
-struct MemoryReader {
-    std::span<const uint8_t> data;
-    size_t position = 0;
-};
-
-int readFromMemory(GifFileType* gif, GifByteType* buffer, int wanted) {
-    auto* reader = static_cast<MemoryReader*>(gif->UserData);
-    const size_t count =
-        std::min(size_t(std::max(wanted, 0)), reader->data.size() - reader->position);
-    if (count > 0) std::memcpy(buffer, reader->data.data() + reader->position, count);
-    reader->position += count;
-    return int(count);
-}
 
 bool isLoopBlock(const ExtensionBlock* blocks, int count) {
     for (int i = 0; i + 1 < count; ++i) {
@@ -47,9 +33,9 @@ bool isLoopBlock(const ExtensionBlock* blocks, int count) {
 }  // namespace
 
 GifAnimation::GifAnimation(std::span<const uint8_t> data, Pixel transparentFill) {
-    MemoryReader reader{data};
+    GifMemoryReader reader{data};
     int error = 0;
-    gif_ = DGifOpen(&reader, readFromMemory, &error);
+    gif_ = DGifOpen(&reader, readGifFromMemory, &error);
     if (!gif_) throw DecodeError("GIF: damaged file");
     if (DGifSlurp(gif_) != GIF_OK || gif_->ImageCount < 1) {
         DGifCloseFile(gif_, nullptr);

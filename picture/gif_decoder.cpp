@@ -7,28 +7,11 @@
 #include <vector>
 
 #include "picture/decode_limits.h"
+#include "picture/gif_memory_reader.h"
 
 namespace glimmora {
 
 namespace {
-
-// GIFs are screen-sized at most; a logical screen beyond 8192 x 8192 is a
-// damaged header (the whole canvas is filled before the frame is read).
-constexpr int64_t kMaxGifPixels = int64_t(1) << 26;
-
-struct MemoryReader {
-    std::span<const uint8_t> data;
-    size_t position = 0;
-};
-
-int readFromMemory(GifFileType* gif, GifByteType* buffer, int wanted) {
-    auto* reader = static_cast<MemoryReader*>(gif->UserData);
-    const size_t count =
-        std::min(size_t(std::max(wanted, 0)), reader->data.size() - reader->position);
-    if (count > 0) std::memcpy(buffer, reader->data.data() + reader->position, count);
-    reader->position += count;
-    return int(count);
-}
 
 // Closes the file on every way out.
 struct GifHandle {
@@ -61,10 +44,10 @@ int transparentIndexOf(const GifByteType* extension) {
 
 void GifDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
                         DecodedPicture& out) const {
-    MemoryReader reader{data};
+    GifMemoryReader reader{data};
     int error = 0;
     GifHandle handle;
-    handle.gif = DGifOpen(&reader, readFromMemory, &error);
+    handle.gif = DGifOpen(&reader, readGifFromMemory, &error);
     if (!handle.gif) fail(error);
     GifFileType* gif = handle.gif;
 

@@ -9,21 +9,14 @@
 #include <optional>
 
 #include "tests/support/media_files.h"
+#include "tests/support/qt_application.h"
 
 namespace glimmora::test {
 namespace {
 
 class QtMedia : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() {
-        if (QCoreApplication::instance() != nullptr) return;
-        setenv("QT_QPA_PLATFORM", "offscreen", 0);
-        static int argc = 1;
-        static char name[] = "test";
-        static char* argv[] = {name, nullptr};
-        static QApplication* app = new QApplication(argc, argv);
-        (void)app;
-    }
+    static void SetUpTestSuite() { ensureQtApplication(); }
 
     // Runs the event loop until the player reports n ends of play, or a
     // generous limit passes (then the test fails: a play must never hang).

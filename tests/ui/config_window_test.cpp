@@ -26,22 +26,12 @@
 #include "settings/file_settings_store.h"
 #include "settings/saver_data.h"
 #include "tests/package/package_fixture.h"
+#include "tests/support/qt_application.h"
 #include "tests/support/recording_link_opener.h"
 #include "ui/effect_preview_frame.h"
 
 namespace glimmora::test {
 namespace {
-
-// One application for the whole program, never destroyed: Qt's own globals
-// may already be gone when static objects are destroyed at exit.
-void application() {
-    if (QApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
 
 // A saver with two melodies and the user's own playlist allowed, and its folders.
 struct SaverFixture {
@@ -50,7 +40,7 @@ struct SaverFixture {
     FileSettingsStore store{dir.path()};
 
     explicit SaverFixture(const std::string& translation = {}, const std::string& website = {}) {
-        application();
+        ensureQtApplication();
         PackageContent c;
         c.texts.SaverName() = "Panel Test";
         c.texts.text[2] = website;

@@ -3,23 +3,14 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QImage>
 
 #include "core/pixel.h"
 #include "platform/qt_screen.h"
+#include "tests/support/qt_application.h"
 
 namespace glimmora::test {
 namespace {
-
-void application() {
-    if (QApplication::instance() != nullptr) return;
-    static int argc = 1;
-    static char name[] = "test_ui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    (void)app;
-}
 
 // A 2x1 display: red on the left, blue on the right.
 void paintTwoHalves(ScreenWidget& screen) {
@@ -29,7 +20,7 @@ void paintTwoHalves(ScreenWidget& screen) {
 }
 
 TEST(ScreenWidget, ScaledDisplayFillsTheResizedWidget) {
-    application();
+    ensureQtApplication();
     ScreenWidget screen;
     screen.setScaledToWidget(true);
     screen.resize(2, 1);
