@@ -14,4 +14,14 @@ void SystemClock::sleep(uint32_t milliseconds) {
     std::this_thread::sleep_for(std::chrono::milliseconds(milliseconds));
 }
 
+uint64_t SystemClock::microseconds() {
+    using namespace std::chrono;
+    return uint64_t(
+        duration_cast<std::chrono::microseconds>(steady_clock::now().time_since_epoch()).count());
+}
+
+void SystemClock::sleepMicroseconds(uint32_t microseconds) {
+    std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
+}
+
 }  // namespace glimmora

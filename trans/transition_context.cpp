@@ -61,7 +61,7 @@ void TransitionContext::playSteps(EffectStepper& stepper) {
         const bool testBefore =
             check == StopCheck::BeforeStep || (check == StopCheck::BeforeLaterSteps && !first);
         if (testBefore && stopRequested()) return;
-        frameStart_ = clock_.tickCount();
+        frameStart_ = clock_.microseconds();
         const bool more = stepper.step();
         target_.stepPainted();
         if (check == StopCheck::AfterStep && (!more || stopRequested())) return;
@@ -71,13 +71,15 @@ void TransitionContext::playSteps(EffectStepper& stepper) {
 }
 
 void TransitionContext::waitOutFrame() {
-    // Sleep in slices of at most 1 ms so a stop flag is seen within about a
-    // millisecond; a slow step is not made up for later.
-    const uint32_t slice = uint32_t(std::clamp(FrameDelay, 0, 1));
+    // Paces on the microsecond clock, so a step lasts its frame delay and not a
+    // millisecond more; sleeps in slices of at most 1 ms so a stop flag is seen
+    // within about a millisecond. A slow step is not made up for later.
+    const uint64_t frame = uint64_t(std::max(FrameDelay, 0)) * 1000;
     for (;;) {
-        clock_.sleep(slice);
-        const int64_t elapsed = std::llabs(int64_t(int32_t(clock_.tickCount() - frameStart_)));
-        if (elapsed >= FrameDelay || stopRequested()) return;
+        const uint64_t elapsed = clock_.microseconds() - frameStart_;
+        if (elapsed >= frame) return;
+        clock_.sleepMicroseconds(uint32_t(std::min<uint64_t>(frame - elapsed, 1000)));
+        if (stopRequested()) return;
     }
 }
 

@@ -114,7 +114,7 @@ class TransitionContext {
     Bitmap32 newPicture_;
     Bitmap32 oldPicture_;
     Bitmap32 workPicture_;
-    uint32_t frameStart_ = 0;
+    uint64_t frameStart_ = 0;  // microseconds
 };
 
 }  // namespace glimmora
