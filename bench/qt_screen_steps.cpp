@@ -8,13 +8,18 @@
 // plan (steps x frame delay). Targets: 95 % on time at 1920x1080, and within
 // 1.2 x the plan at 3840x2160.
 //
-//   bench_qt_screen_steps WxH      (bench/qt_screen_steps.sh runs both sizes)
+//   bench_qt_screen_steps WxH [--intervals]   (bench/qt_screen_steps.sh runs both sizes)
+//
+// --intervals also lists every step's interval in milliseconds on stderr.
 
 #include <QApplication>
+#include <QEventLoop>
 #include <QThread>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/bitmap_pool.h"
@@ -59,6 +64,7 @@ int main(int argc, char** argv) {
     using namespace glimmora;
     int width = 1920, height = 1080;
     if (argc > 1) std::sscanf(argv[1], "%dx%d", &width, &height);
+    const bool listIntervals = argc > 2 && std::string(argv[2]) == "--intervals";
     glimmora::test::XvfbServer xvfb(std::to_string(width) + "x" + std::to_string(height) + "x24");
     if (xvfb.display().empty()) {
         std::fprintf(stderr, "no Xvfb\n");
@@ -83,6 +89,7 @@ int main(int argc, char** argv) {
     SystemClock clock;
     Random random(3);
     BitmapPool pool;
+    pool.prefill(width, height, 4);  // as a show does at its start
     TransitionRunner runner(clock, random, pool, ui);
     Bitmap32 pictures[2] = {Bitmap32(width, height), Bitmap32(width, height)};
     paintPattern(pictures[0], 1);
@@ -91,29 +98,43 @@ int main(int argc, char** argv) {
     const int32_t steps = StepsForSpeed(width, 10);
     std::printf("%dx%d on Xvfb, speed 10 (N = %d), frame delay %d ms\n", width, height, steps,
                 kFrameDelay);
-    std::printf("%-4s %-28s %6s %10s %10s %12s\n", "No.", "Name", "steps", "on time", "total ms",
-                "x plan");
+    std::printf("%-4s %-28s %6s %10s %10s %10s %12s\n", "No.", "Name", "steps", "on time",
+                "worst ms", "total ms", "x plan");
     int flip = 0;
     for (const int effect : {115, 71, 5, 103}) {
         screen.draw(pictures[flip], pictures[flip].bounds(), pictures[flip].bounds());
         flip ^= 1;
+        // A show keeps an item on screen for seconds before it changes it.
+        for (int i = 0; i < 20; ++i) {
+            QApplication::processEvents();
+            QThread::msleep(10);
+        }
         timed.steps.clear();
         const Wall::time_point start = Wall::now();
-        runner.StartTransition(timed, pictures[flip], effect, kFrameDelay, steps, true);
+        // As the show does: the GUI thread runs its event loop while the worker steps.
+        QEventLoop loop;
+        runner.StartTransition(timed, pictures[flip], effect, kFrameDelay, steps, false,
+                               [&loop] { loop.quit(); });
+        loop.exec();
+        runner.WaitUntilIdle();
         const std::vector<Wall::time_point>& at = timed.steps;
         int onTime = 0;
+        double worst = 0;
         Wall::time_point previous = start;
         for (const Wall::time_point t : at) {
-            onTime +=
-                std::chrono::duration<double, std::milli>(t - previous).count() <= kFrameDelay + 1;
+            const double interval = std::chrono::duration<double, std::milli>(t - previous).count();
+            onTime += interval <= kFrameDelay + 1;
+            worst = std::max(worst, interval);
             previous = t;
+            if (listIntervals) std::fprintf(stderr, "%.1f ", interval);
         }
+        if (listIntervals) std::fprintf(stderr, "\n");
         const double total =
             at.empty() ? 0 : std::chrono::duration<double, std::milli>(at.back() - start).count();
         const double plan = double(at.size()) * kFrameDelay;
-        std::printf("%-4d %-28s %6zu %9.1f%% %10.1f %11.2fx\n", effect,
+        std::printf("%-4d %-28s %6zu %9.1f%% %10.1f %10.1f %11.2fx\n", effect,
                     std::string(EffectName(effect)).c_str(), at.size(),
-                    at.empty() ? 0 : 100.0 * onTime / double(at.size()), total,
+                    at.empty() ? 0 : 100.0 * onTime / double(at.size()), worst, total,
                     plan > 0 ? total / plan : 0);
     }
     return 0;

@@ -1,5 +1,8 @@
 #include "core/bitmap_pool.h"
 
+#include <algorithm>
+#include <cstring>
+
 namespace glimmora {
 
 Bitmap32 BitmapPool::acquire(int width, int height) {
@@ -33,6 +36,18 @@ void BitmapPool::release(Bitmap32&& bitmap) {
     if (bitmap.capacity() == 0) return;
     std::lock_guard lock(mutex_);
     if (idle_.size() < kMaxIdle) idle_.push_back(std::move(bitmap));
+}
+
+void BitmapPool::prefill(int width, int height, size_t count) {
+    count = std::min(count, kMaxIdle);
+    std::vector<Bitmap32> taken;
+    taken.reserve(count);
+    for (size_t i = 0; i < count; ++i) {
+        Bitmap32 bitmap = acquire(width, height);
+        std::memset(bitmap.bits(), 0, bitmap.pixelCount() * sizeof(Pixel));
+        taken.push_back(std::move(bitmap));
+    }
+    for (Bitmap32& bitmap : taken) release(std::move(bitmap));
 }
 
 size_t BitmapPool::idleCount() const {

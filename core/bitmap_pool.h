@@ -17,6 +17,11 @@ class BitmapPool {
     // Keeps the bitmap's buffer for a later acquire (up to a few buffers).
     void release(Bitmap32&& bitmap);
 
+    // Makes sure count idle buffers of at least width x height exist, with every
+    // page already in memory: a show does this once at its start, so that its
+    // first transition does not pay for fresh memory.
+    void prefill(int width, int height, size_t count);
+
     size_t idleCount() const;
 
   private:

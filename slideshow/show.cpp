@@ -62,6 +62,8 @@ bool Show::prepare(std::string* error) {
         }
     }
     backdrop_.setUp(width_, height_, services_.random, services_.desktop, std::move(picture));
+    // The composed item and a transition's new, old and work pictures.
+    services_.pool.prefill(width_, height_, 4);
     const PackageHeader& h = data_.package.header;
     logo_.load(data_.package, services_.decoders);
     logo_.setPlacement(h.LogoPosition, h.LogoMarginX, h.LogoMarginY);

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "core/bitmap_pool.h"
 #include "core/blit.h"
 
@@ -57,6 +60,24 @@ TEST(BitmapPool, ReusesReleasedBuffers) {
     Bitmap32 b = pool.acquire(50, 80);
     EXPECT_EQ(b.bits(), buffer);
     EXPECT_EQ(pool.idleCount(), 0u);
+}
+
+TEST(BitmapPool, PrefillLeavesThatManyBuffersOfTheSizeIdleAndReusesWhatItHas) {
+    BitmapPool pool;
+    Bitmap32 small = pool.acquire(10, 10);
+    Bitmap32 large = pool.acquire(200, 100);
+    const Pixel* largeBuffer = large.bits();
+    pool.release(std::move(small));
+    pool.release(std::move(large));
+    pool.prefill(200, 100, 3);
+    EXPECT_EQ(pool.idleCount(), 3u);
+    // The large buffer is among the three; the small one was grown to the size.
+    std::vector<Bitmap32> taken;
+    for (int i = 0; i < 3; ++i) taken.push_back(pool.acquire(200, 100));
+    EXPECT_EQ(pool.idleCount(), 0u);
+    EXPECT_TRUE(std::any_of(taken.begin(), taken.end(),
+                            [&](const Bitmap32& b) { return b.bits() == largeBuffer; }));
+    for (const Bitmap32& b : taken) EXPECT_GE(b.capacity(), 200u * 100u);
 }
 
 }  // namespace
