@@ -40,6 +40,11 @@ bool haveAvx2() {
     return avx2;
 }
 
+bool haveAvx512() {
+    static const bool avx512 = __builtin_cpu_supports("avx512bw");
+    return avx512;
+}
+
 __attribute__((target("avx2"))) inline __m256i mixLanes(__m256i over, __m256i under, __m256i weight,
                                                         __m256i inverse) {
     // x = over·a + under·(255 − a), at most 255·255; x/255 rounded to the
@@ -75,6 +80,45 @@ __attribute__((target("avx2"))) void blendKeepAlphaAvx2(Pixel* out, const Pixel*
     }
     blendKeepAlphaPortable(out + i, under + i, over + i, count - i, a);
 }
+
+__attribute__((target("avx512bw"))) inline __m512i mixLanes512(__m512i over, __m512i under,
+                                                               __m512i weight, __m512i inverse) {
+    __m512i t =
+        _mm512_add_epi16(_mm512_mullo_epi16(over, weight), _mm512_mullo_epi16(under, inverse));
+    t = _mm512_add_epi16(t, _mm512_set1_epi16(127));
+    return _mm512_srli_epi16(_mm512_mulhi_epu16(t, _mm512_set1_epi16(int16_t(0x8081))), 7);
+}
+
+// The same sixteen pixels a step, on processors whose vector units are 512 bits
+// wide: the unpacks and the pack work within 128-bit lanes as before. A whole
+// frame (a quarter of a million pixels or more) is stored past the cache: the
+// screen takes it next, and such stores need not first read the old contents.
+__attribute__((target("avx512bw"))) void blendKeepAlphaAvx512(Pixel* out, const Pixel* under,
+                                                              const Pixel* over, size_t count,
+                                                              uint32_t a) {
+    const __m512i weight = _mm512_set1_epi16(int16_t(a));
+    const __m512i inverse = _mm512_set1_epi16(int16_t(255 - a));
+    const __m512i zero = _mm512_setzero_si512();
+    const __mmask64 alphaBytes = 0x8888888888888888ull;
+    const bool stream = count >= (1u << 18) && reinterpret_cast<uintptr_t>(out) % 64 == 0;
+    size_t i = 0;
+    for (; i + 16 <= count; i += 16) {
+        const __m512i u = _mm512_loadu_si512(under + i);
+        const __m512i o = _mm512_loadu_si512(over + i);
+        const __m512i low = mixLanes512(_mm512_unpacklo_epi8(o, zero),
+                                        _mm512_unpacklo_epi8(u, zero), weight, inverse);
+        const __m512i high = mixLanes512(_mm512_unpackhi_epi8(o, zero),
+                                         _mm512_unpackhi_epi8(u, zero), weight, inverse);
+        const __m512i mixed = _mm512_packus_epi16(low, high);
+        const __m512i result = _mm512_mask_blend_epi8(alphaBytes, mixed, u);
+        if (stream)
+            _mm512_stream_si512(reinterpret_cast<__m512i*>(out + i), result);
+        else
+            _mm512_storeu_si512(out + i, result);
+    }
+    if (stream) _mm_sfence();
+    blendKeepAlphaAvx2(out + i, under + i, over + i, count - i, a);
+}
 #endif
 
 }  // namespace
@@ -83,6 +127,7 @@ void blendRowKeepAlpha(Pixel* out, const Pixel* under, const Pixel* over, size_t
                        uint32_t a) {
     a = std::min<uint32_t>(a, 255);
 #if defined(__x86_64__) && !defined(__SANITIZE_THREAD__)
+    if (haveAvx512()) return blendKeepAlphaAvx512(out, under, over, count, a);
     if (haveAvx2()) return blendKeepAlphaAvx2(out, under, over, count, a);
 #endif
     blendKeepAlphaPortable(out, under, over, count, a);

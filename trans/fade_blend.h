@@ -2,8 +2,8 @@
 // The blends of the fade effects, one row at a time. These run over the whole
 // screen on every step of a crossfade, so they are written for speed: two
 // colour channels side by side in one 32-bit word, loops the compiler turns
-// into vector code (an AVX2 version is chosen at load time where the processor
-// has it). Every blend rounds to the nearest level (exact division by 255), so a
+// into vector code (AVX2 and AVX-512 versions are chosen at load time where the
+// processor has them). Every blend rounds to the nearest level (exact division by 255), so a
 // blend of a colour with itself gives that colour back.
 
 #include <cstddef>

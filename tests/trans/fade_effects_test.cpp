@@ -168,5 +168,23 @@ TEST(FadeBlend, RowBlendsAreExactlyRoundedAndKeepTheUnderAlpha) {
     for (int i = 0; i < 300; ++i) ASSERT_EQ(out[i], mix(0xFF000000, over[i], 77)) << i;
 }
 
+// A whole frame goes through the wide stores that bypass the cache; an odd count
+// leaves a tail for the narrower loops.
+TEST(FadeBlend, AWholeFrameBlendIsExactToTheLastPixel) {
+    Bitmap32 under(641, 480), over(641, 480), out(641, 480);
+    const size_t count = under.pixelCount();
+    for (size_t i = 0; i < count; ++i) {
+        under.bits()[i] = Pixel(0x40000000u | (i * 2654435761u & 0xFFFFFF));
+        over.bits()[i] = Pixel(0xFF000000u | (i * 40503u & 0xFFFFFF));
+    }
+    for (const int a : {1, 128, 254}) {
+        blendRowKeepAlpha(out.bits(), under.bits(), over.bits(), count, uint32_t(a));
+        for (size_t i = 0; i < count; ++i)
+            ASSERT_EQ(out.bits()[i],
+                      (mix(under.bits()[i], over.bits()[i], a) & 0xFFFFFF) | 0x40000000u)
+                << a << " " << i;
+    }
+}
+
 }  // namespace
 }  // namespace glimmora::test
