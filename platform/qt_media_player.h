@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QVideoFrame>
+#include <QImage>
 #include <QWidget>
 #include <memory>
 
@@ -34,6 +35,7 @@ class VideoPanel final : public QWidget {
 
   private:
     QVideoFrame frame_;
+    QImage image_;  // the frame's pixels, reused from frame to frame
 };
 
 class QtMediaPlayer final : public QObject, public MediaPlayer {
