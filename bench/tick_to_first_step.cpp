@@ -1,6 +1,6 @@
 // Time from a tick of the slide timer to the first step of its transition on
 // the screen, with the next item decoded at the tick and decoded ahead. The
-// show runs on the headless screen; between two ticks the program waits a real
+// show runs on the headless screen; before every tick the program waits a real
 // second, the shortest time an item stays on screen, which is when decoding
 // ahead does its work. Wall time, milliseconds; the target is one frame delay
 // (10 ms at speed 10).
@@ -80,10 +80,12 @@ std::vector<double> play(const std::string& saver, int order, bool ahead, int ti
     });
     show.prepare();
     show.start();
-    for (int i = 0; i < ticks && scheduler.runNext(); ++i) {
+    for (int i = 0; i < ticks; ++i) {
+        // The item on screen, the first one included, until the tick.
+        std::this_thread::sleep_for(std::chrono::seconds(1));
+        if (!scheduler.runNext()) break;
         show.runner().WaitUntilIdle();
         ui.runPending();
-        std::this_thread::sleep_for(std::chrono::seconds(1));  // the item on screen
     }
     return delays;
 }
