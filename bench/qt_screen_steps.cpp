@@ -3,10 +3,10 @@
 // picture, only its changed rectangles repainted, the worker waiting until
 // they are flushed) and the real clock with the show's 9 ms frame delay. For a
 // crossfade, an ellipse, a slide and a zoom at speed 10: the fraction of steps
-// that reach the screen within their frame delay (+1 ms, the tick counter's
-// resolution) of the step before, and the whole transition's time against its
-// plan (steps x frame delay). Targets: 95 % on time at 1920x1080, and within
-// 1.2 x the plan at 3840x2160.
+// whose last repaint leaves the GUI thread within their frame delay (+1 ms, the
+// resolution frame delays are given in) of the step before's, and the whole
+// transition's time against its plan (steps x frame delay). Targets: 95 % on
+// time at 1920x1080, and within 1.2 x the plan at 3840x2160.
 //
 //   bench_qt_screen_steps WxH [--intervals]   (bench/qt_screen_steps.sh runs both sizes)
 //
@@ -16,6 +16,7 @@
 #include <QEventLoop>
 #include <QThread>
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +45,9 @@ class TimedScreen final : public Surface {
     void drawBatch(std::span<const RectCopy> copies) override { screen_.drawBatch(copies); }
     void showWhole(Bitmap32& picture) override { screen_.showWhole(picture); }
     void grab(Bitmap32& into) override { screen_.grab(into); }
-    void stepPainted() override { steps.push_back(Wall::now()); }
+    // The time the step's last repaint left the GUI thread for the X server.
+    void stepPainted() override { steps.push_back(lastPresented.load()); }
+    std::atomic<Wall::time_point> lastPresented{};
     std::vector<Wall::time_point> steps;
 
   private:
@@ -85,6 +88,7 @@ int main(int argc, char** argv) {
     window.fitDisplayToWidget();
     QtSurface screen(window);
     TimedScreen timed(screen);
+    window.setPresentedHandler([&] { timed.lastPresented.store(Wall::now()); });
     QtUiDispatcher ui;
     SystemClock clock;
     Random random(3);

@@ -53,13 +53,19 @@ bool ScreenWidget::scaled() const {
 }
 
 void ScreenWidget::present(const Rect& rect) {
-    if (scaled()) return repaint();
-    repaint(toQRect(intersect(rect, display_.bounds())));
+    if (scaled())
+        repaint();
+    else
+        repaint(toQRect(intersect(rect, display_.bounds())));
+    if (presented_) presented_();
 }
 
 void ScreenWidget::present(const QRegion& region) {
-    if (scaled()) return repaint();
-    repaint(region.intersected(QRect(0, 0, display_.width(), display_.height())));
+    if (scaled())
+        repaint();
+    else
+        repaint(region.intersected(QRect(0, 0, display_.width(), display_.height())));
+    if (presented_) presented_();
 }
 
 void ScreenWidget::resizeEvent(QResizeEvent*) {

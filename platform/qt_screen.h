@@ -5,6 +5,7 @@
 // work on the GUI thread.
 
 #include <QWidget>
+#include <functional>
 
 #include "core/bitmap32.h"
 #include "trans/surface.h"
@@ -28,6 +29,9 @@ class ScreenWidget : public QWidget {
     void present(const Rect& rect);
     // Repaints the region now: every rectangle of one step in one flush.
     void present(const QRegion& region);
+    // Called on the GUI thread after every present(), once the pixels have been
+    // handed to the window system: for measuring when steps reach the screen.
+    void setPresentedHandler(std::function<void()> handler) { presented_ = std::move(handler); }
     // Keeps the display's size when the widget is resized and scales it to fill
     // the widget instead: for a window whose owner resizes it after the show
     // has begun at its first size (XScreenSaver's window, when the screen's
@@ -43,6 +47,7 @@ class ScreenWidget : public QWidget {
 
     Bitmap32 display_;
     bool scaledToWidget_ = false;
+    std::function<void()> presented_;
 };
 
 class QtSurface final : public Surface {
