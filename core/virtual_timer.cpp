@@ -1,5 +1,8 @@
 #include "core/virtual_timer.h"
 
+#include <algorithm>
+#include <thread>
+
 namespace glimmora {
 
 void VirtualTimer::setEnabled(bool enabled) {
@@ -70,6 +73,34 @@ void VirtualTimerScheduler::advance(uint32_t milliseconds) {
     const uint64_t current = now();
     if (current < target) clock_.advance(uint32_t(target - current));
     now();
+}
+
+void VirtualTimerScheduler::holdClock() {
+    clock_.setBarrier(clock_.milliseconds());
+}
+
+void VirtualTimerScheduler::releaseClock() {
+    clock_.setBarrier(std::nullopt);
+}
+
+void VirtualTimerScheduler::runAlongside(const std::function<bool()>& running, uint64_t limit) {
+    for (;;) {
+        // The other thread may sleep up to the next due time, no further. A
+        // timer already overdue holds it where it is.
+        const uint64_t current = now();
+        const VirtualTimer* next = nextDue();
+        std::optional<uint64_t> barrier;
+        if (next && *next->dueAt() <= limit)
+            barrier = clock_.milliseconds() + (std::max(*next->dueAt(), current) - current);
+        clock_.setBarrier(barrier);
+        // Until it ends, or waits at the barrier: both last until this thread
+        // moves on, so what happens next does not depend on the threads' speed.
+        while (running() && !clock_.sleeperHeld()) std::this_thread::yield();
+        if (!running()) break;
+        while (runNext(0)) {
+        }
+    }
+    holdClock();
 }
 
 }  // namespace glimmora

@@ -5,6 +5,7 @@
 // times (timers due at the same moment fire in creation order), each with the
 // clock standing at its due time. A tick handler may enable, disable or re-time
 // any timer, and may sleep on the clock; the scheduler follows the clock.
+// Another thread may sleep on the clock too, kept in step by runAlongside().
 
 #include <cstdint>
 #include <functional>
@@ -58,6 +59,18 @@ class VirtualTimerScheduler {
     // Moves the clock to the next due tick (if it is at most limit ms away) and
     // fires it. False when no timer falls due within the limit.
     bool runNext(uint32_t limit = UINT32_MAX);
+
+    // For a thread that moves the clock by sleeping on it (a transition worker)
+    // while this thread fires the timers. holdClock() stops the sleeps of other
+    // threads where the clock stands now, so one started meanwhile cannot run
+    // ahead. runAlongside() then lets them sleep up to the next due time, fires
+    // the timers due then while they wait, and so on until running() turns
+    // false; each timer fires with the clock at its due time, as advance() would.
+    // Timers due after limit (scheduler time) are left, and the clock runs free
+    // to the end. On return the clock is held again. releaseClock() lifts the hold.
+    void holdClock();
+    void runAlongside(const std::function<bool()>& running, uint64_t limit);
+    void releaseClock();
 
   private:
     VirtualTimer* nextDue();

@@ -33,7 +33,8 @@ class VirtualMediaPlayer final : public MediaPlayer {
 
     VideoSize naturalSize() const override { return info_.size; }
     void setDisplayRect(const Rect& screenRect) override;
-    void setMuted(bool) override {}
+    void setMuted(bool muted) override { muted_ = muted; }
+    bool muted() const { return muted_; }
 
     void setEndOfPlayHandler(EndOfPlayHandler handler) override { onEnd_ = std::move(handler); }
     void setVideoSizeHandler(VideoSizeHandler handler) override { onSize_ = std::move(handler); }
@@ -56,6 +57,7 @@ class VirtualMediaPlayer final : public MediaPlayer {
     bool playing_ = false;
     bool notifying_ = false;
     bool shown_ = false;
+    bool muted_ = false;
 };
 
 }  // namespace glimmora

@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace glimmora::test {
@@ -80,6 +82,55 @@ TEST(VirtualTimer, ZeroIntervalNeverFires) {
     EXPECT_FALSE(f.scheduler.runNext());
     f.scheduler.advance(10000);
     EXPECT_TRUE(f.log.empty());
+}
+
+// Another thread moving the clock in 1 ms sleeps, as a transition worker does:
+// run alongside it, every timer fires at its due time up to the limit, while the
+// other thread waits; past the limit the clock runs free and the tick is left.
+TEST(VirtualTimer, RunAlongsideASleepingThreadFiresEachTickOnTime) {
+    const struct {
+        uint64_t limit;
+        std::vector<std::string> fired;
+    } cases[] = {{UINT64_MAX, {"t@30", "t@60", "t@90"}}, {60, {"t@30", "t@60"}}};
+    for (const auto& c : cases) {
+        Fixture f;
+        f.timer("t", 30).setEnabled(true);
+        std::atomic<bool> done{false};
+        f.scheduler.holdClock();
+        std::thread worker([&] {
+            for (int i = 0; i < 100; ++i) f.clock.sleep(1);
+            done = true;
+        });
+        f.scheduler.runAlongside([&] { return !done.load(); }, c.limit);
+        worker.join();
+        f.scheduler.releaseClock();
+        EXPECT_EQ(f.log, c.fired) << c.limit;
+        EXPECT_EQ(f.scheduler.now(), 100u);
+    }
+}
+
+// A tick that must wait for the other thread to end lets it go: the thread
+// finishes its sleeps and the tick due meanwhile fires when it has ended.
+TEST(VirtualTimer, ReleasedSleeperRunsToItsEnd) {
+    Fixture f;
+    VirtualTimer& t = f.timer("t", 30);
+    std::atomic<bool> done{false};
+    t.setTickHandler([&] {
+        f.log.push_back("t@" + std::to_string(f.scheduler.now()));
+        if (f.log.size() > 1) return;
+        f.clock.releaseHeldSleepers();
+        while (!done) std::this_thread::yield();
+    });
+    t.setEnabled(true);
+    f.scheduler.holdClock();
+    std::thread worker([&] {
+        for (int i = 0; i < 100; ++i) f.clock.sleep(1);
+        done = true;
+    });
+    f.scheduler.runAlongside([&] { return !done.load(); }, UINT64_MAX);
+    worker.join();
+    f.scheduler.releaseClock();
+    EXPECT_EQ(f.log, (std::vector<std::string>{"t@30", "t@100"}));
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 
@@ -148,6 +150,50 @@ TEST(RenderCli, MediaItemsAndTheAudioLog) {
     EXPECT_NEAR(double(others[3].time - others[2].time), 300, 60);
 }
 
+// A melody that ends while a transition runs ends at its length, not when the
+// transition is over, and the next one starts in the same millisecond.
+TEST(RenderCli, MelodyEndsOnTimeInTheMiddleOfATransition) {
+    TempDir dir;
+    writeBytes(dir.file("red.bmp"), solidBmp(16, 12, 0xD02020));
+    writeBytes(dir.file("blue.bmp"), solidBmp(16, 12, 0x2040D0));
+    // 48 buffers of 1024 samples: 1114.6 ms, ending in the crossfade from 1000
+    // to 1207 ms, and twice that in the one from 2207 ms.
+    ASSERT_TRUE(makeMedia(wavPipeline(1100), dir.file("tune.wav")));
+    const std::string manifest =
+        "SaverName = \"Melody\"\nSeconds = 1\nEffectSpeed = 1\nEffect = [115]\n"
+        "[[item]]\nfile = \"red.bmp\"\n[[item]]\nfile = \"blue.bmp\"\n"
+        "[[melody]]\nfile = \"tune.wav\"\n";
+    writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
+    const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
+                                  dir.file("saver") + " --engine " + kPlayer);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const std::string out = dir.file("frames");
+    const auto rendered = runCommand("QT_QPA_PLATFORM=offscreen " + kRender + " show " +
+                                     dir.file("saver") + " --size 64x48 --seconds 3 --out " + out);
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+
+    const std::vector<AudioEvent> melody = readAudioLog(out + "/audio.log");
+    ASSERT_GE(melody.size(), 4u);
+    const uint64_t length = melody[1].time;
+    EXPECT_NEAR(double(length), 1114.6, 1);
+    for (size_t i = 0; i < melody.size(); ++i) {
+        EXPECT_EQ(melody[i].kind, "melody");
+        EXPECT_EQ(melody[i].event, i % 2 == 0 ? "start" : "end") << i;
+        EXPECT_EQ(melody[i].time, (i + 1) / 2 * length) << i;
+    }
+    // The steps of the transition are written on both sides of the first end.
+    int stepsBefore = 0, stepsAfter = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(out)) {
+        const std::string name = entry.path().filename().string();
+        if (!name.starts_with("frame-")) continue;
+        const uint64_t time = std::stoull(name.substr(6, 9));
+        stepsBefore += time > 1000 && time < length;
+        stepsAfter += time > length && time < length + 100;
+    }
+    EXPECT_GT(stepsBefore, 0);
+    EXPECT_GT(stepsAfter, 0);
+}
+
 // The two items of a show that plays once through in four seconds: one second
 // each, and a transition of a few steps at speed 10 before the second.
 std::string writeTwoItemSaver(const TempDir& dir) {
@@ -200,6 +246,7 @@ TEST(RenderCli, VideoHasTheSizeFramesAndDurationAsked) {
         const auto report = runCommand("gst-discoverer-1.0 " + video);
         ASSERT_EQ(report.status, 0) << report.out << report.err;
         EXPECT_NE(report.out.find(c.codec), std::string::npos) << report.out;
+        EXPECT_EQ(report.out.find("audio #"), std::string::npos) << "a show without sound";
         EXPECT_EQ(reported(report.out, "Width"), "64");
         EXPECT_EQ(reported(report.out, "Height"), "48");
         EXPECT_EQ(reported(report.out, "Duration"), c.duration) << c.file;
@@ -208,6 +255,157 @@ TEST(RenderCli, VideoHasTheSizeFramesAndDurationAsked) {
             "gst-launch-1.0 -v filesrc location=" + video +
             " ! decodebin ! fakesink silent=false 2>&1 | grep -c 'last-message = chain'");
         EXPECT_EQ(decoded.out, std::to_string(c.frames) + "\n") << c.file;
+    }
+}
+
+// The sound track of a video decoded back: 8 kHz mono samples.
+std::vector<int16_t> decodedSound(const TempDir& dir, const std::string& video) {
+    const std::string raw = dir.file("sound.raw");
+    const auto decoded = runCommand("gst-launch-1.0 -q filesrc location=" + video +
+                                    " ! decodebin ! audioconvert ! audioresample ! "
+                                    "audio/x-raw,format=S16LE,rate=8000,channels=1 ! "
+                                    "filesink location=" +
+                                    raw);
+    EXPECT_EQ(decoded.status, 0) << decoded.err;
+    const std::vector<uint8_t> bytes = readBytes(raw);
+    std::vector<int16_t> samples(bytes.size() / 2);
+    for (size_t i = 0; i < samples.size(); ++i)
+        samples[i] = int16_t(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    return samples;
+}
+
+// The loudest sample between two times in milliseconds.
+int peak(const std::vector<int16_t>& samples, uint64_t from, uint64_t to) {
+    int loudest = 0;
+    for (size_t i = size_t(from * 8); i < std::min(samples.size(), size_t(to * 8)); ++i)
+        loudest = std::max(loudest, std::abs(int(samples[i])));
+    return loudest;
+}
+
+// The melody (played once) and the second item's sound are heard in the video
+// where audio.log says they play, and nothing between and after them; the
+// sound lasts as long as the picture.
+TEST(RenderCli, VideoSoundIsTheMelodiesAndSoundsWhereTheyPlay) {
+    TempDir dir;
+    writeBytes(dir.file("red.bmp"), solidBmp(16, 12, 0xD02020));
+    writeBytes(dir.file("blue.bmp"), solidBmp(16, 12, 0x2040D0));
+    ASSERT_TRUE(makeMedia(wavPipeline(700), dir.file("tune.wav")));
+    ASSERT_TRUE(makeMedia(wavPipeline(300), dir.file("enter.wav")));
+    const std::string manifest =
+        "SaverName = \"Sound\"\nSeconds = 1\nEffectSpeed = 10\nEffect = [115]\nLoop = false\n"
+        "[[item]]\nfile = \"red.bmp\"\n[[item]]\nfile = \"blue.bmp\"\nSoundIndex = 0\n"
+        "[[sound]]\nfile = \"enter.wav\"\n[[melody]]\nfile = \"tune.wav\"\n";
+    writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
+    const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
+                                  dir.file("saver") + " --engine " + kPlayer);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const std::string show =
+        "QT_QPA_PLATFORM=offscreen " + kRender + " show " + dir.file("saver") + " --size 64x48 ";
+    const auto logged = runCommand(show + "--out " + dir.file("frames"));
+    ASSERT_EQ(logged.status, 0) << logged.err;
+    const std::vector<AudioEvent> events = readAudioLog(dir.file("frames") + "/audio.log");
+    ASSERT_EQ(events.size(), 4u);  // the melody, then the sound of the second item
+    const uint64_t melodyEnd = events[1].time, soundStart = events[2].time,
+                   soundEnd = events[3].time;
+    ASSERT_LT(melodyEnd + 150, soundStart);
+
+    const struct {
+        const char* file;
+        const char* codec;
+    } cases[] = {{"show.mp4", "MPEG-4 AAC"}, {"show.webm", "Opus"}};
+    for (const auto& c : cases) {
+        const std::string video = dir.file(c.file);
+        const auto rendered = runCommand(show + "--video " + video);
+        ASSERT_EQ(rendered.status, 0) << c.file << rendered.err;
+        EXPECT_FALSE(std::filesystem::exists(video + ".video-only")) << c.file;
+        const auto report = runCommand("gst-discoverer-1.0 " + video);
+        EXPECT_NE(report.out.find(c.codec), std::string::npos) << report.out;
+        // 51 frames at 25 per second: the sound within a frame of 2.04 s.
+        EXPECT_EQ(rendered.out, "51 frames in " + video + "\n");
+        const std::vector<int16_t> sound = decodedSound(dir, video);
+        EXPECT_NEAR(double(sound.size()) / 8, 2040, 40) << c.file;
+        // Margins of 50 ms for the encoder's delay and the edges of its frames.
+        EXPECT_GT(peak(sound, 50, melodyEnd - 50), 8000) << c.file;
+        EXPECT_LT(peak(sound, melodyEnd + 50, soundStart - 50), 100) << c.file;
+        EXPECT_GT(peak(sound, soundStart + 50, soundEnd - 50), 8000) << c.file;
+        EXPECT_LT(peak(sound, soundEnd + 50, 2040), 100) << c.file;
+    }
+}
+
+// An item sound longer than its item is cut where the next item's sound (here
+// silence) starts, as audio.log says it stops.
+TEST(RenderCli, VideoSoundIsCutWhereThePlayStops) {
+    TempDir dir;
+    writeBytes(dir.file("red.bmp"), solidBmp(16, 12, 0xD02020));
+    writeBytes(dir.file("blue.bmp"), solidBmp(16, 12, 0x2040D0));
+    ASSERT_TRUE(makeMedia(wavPipeline(1500), dir.file("long.wav")));
+    ASSERT_TRUE(
+        makeMedia("audiotestsrc wave=silence num-buffers=20 ! audio/x-raw,rate=44100 ! "
+                  "wavenc",
+                  dir.file("quiet.wav")));
+    const std::string manifest =
+        "SaverName = \"Cut\"\nSeconds = 1\nEffectSpeed = 10\nEffect = [115]\n"
+        "[[item]]\nfile = \"red.bmp\"\nSoundIndex = 0\n"
+        "[[item]]\nfile = \"blue.bmp\"\nSoundIndex = 1\n"
+        "[[sound]]\nfile = \"long.wav\"\n[[sound]]\nfile = \"quiet.wav\"\n";
+    writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
+    const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
+                                  dir.file("saver") + " --engine " + kPlayer);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const std::string show = "QT_QPA_PLATFORM=offscreen " + kRender + " show " + dir.file("saver") +
+                             " --size 64x48 --seconds 2 ";
+    const auto logged = runCommand(show + "--out " + dir.file("frames"));
+    ASSERT_EQ(logged.status, 0) << logged.err;
+    const std::vector<AudioEvent> events = readAudioLog(dir.file("frames") + "/audio.log");
+    ASSERT_GE(events.size(), 2u);
+    EXPECT_EQ(events[1].event, "stop");
+    const uint64_t cut = events[1].time;
+    ASSERT_LT(cut + 300, 1500u);  // well before the file's end
+
+    const std::string video = dir.file("show.webm");
+    const auto rendered = runCommand(show + "--video " + video);
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+    const std::vector<int16_t> sound = decodedSound(dir, video);
+    EXPECT_GT(peak(sound, 50, cut - 50), 8000);
+    // The encoder's ringing dies down within 100 ms.
+    EXPECT_LT(peak(sound, cut + 100, 1950), 100);
+}
+
+// A clip's own sound is heard while the clip plays, unless the package turns
+// the sound of clips off; a video with nothing to hear has no sound track.
+TEST(RenderCli, VideoSoundHasTheClipsSoundUnlessTurnedOff) {
+    TempDir dir;
+    // One second of blue frames with one second of tone, then a picture.
+    ASSERT_TRUE(
+        makeMedia("audiotestsrc num-buffers=43 ! audio/x-raw,rate=44100,channels=1 ! "
+                  "mux. " +
+                      clipPipeline("blue", 32, 24, 25, "avenc_mpeg4 ! avimux name=mux"),
+                  dir.file("clip.avi")));
+    writeBytes(dir.file("last.bmp"), solidBmp(16, 12, 0xD02020));
+    for (const bool soundOff : {false, true}) {
+        const std::string manifest =
+            std::string("SaverName = \"Clip\"\nSeconds = 1\nVideoSoundOff = ") +
+            (soundOff ? "true" : "false") +
+            "\n[[item]]\nfile = \"clip.avi\"\n[[item]]\nfile = \"last.bmp\"\n";
+        writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
+        const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
+                                      dir.file("saver") + " --engine " + kPlayer);
+        ASSERT_EQ(built.status, 0) << built.err;
+        const std::string video = dir.file("show.mp4");
+        const auto rendered =
+            runCommand("QT_QPA_PLATFORM=offscreen " + kRender + " show " + dir.file("saver") +
+                       " --size 64x48 --seconds 2 --video " + video);
+        ASSERT_EQ(rendered.status, 0) << rendered.err;
+        if (soundOff) {
+            // Nothing to hear, so the video has no sound at all.
+            const auto report = runCommand("gst-discoverer-1.0 " + video);
+            EXPECT_EQ(report.out.find("audio #"), std::string::npos) << report.out;
+            continue;
+        }
+        const std::vector<int16_t> sound = decodedSound(dir, video);
+        EXPECT_NEAR(double(sound.size()) / 8, 2000, 40);
+        EXPECT_GT(peak(sound, 50, 950), 8000);
+        EXPECT_LT(peak(sound, 1100, 2000), 100);
     }
 }
 

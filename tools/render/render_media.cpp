@@ -20,20 +20,25 @@ MediaInfo ContentCachedProbe::probe(const std::string& path) {
     return info;
 }
 
-RenderMedia::RenderMedia(VirtualTimerScheduler& scheduler, const std::string& logPath)
+RenderMedia::RenderMedia(VirtualTimerScheduler& scheduler, const std::string& logPath,
+                         SoundRecording* recording)
     : scheduler_(scheduler),
       logPath_(logPath),
       log_(logPath.empty() ? nullptr : std::fopen(logPath.c_str(), "w")),
+      recording_(recording),
       music_(scheduler, probe_,
              [this](std::string_view e) {
                  write(e, "melody", show_ ? show_->currentMelodyIndex() : -1);
+                 record(e, music_, musicClip_);
              }),
       enterSound_(scheduler, probe_,
                   [this](std::string_view e) {
                       write(e, "sound", show_ ? show_->currentEnterSound() : -1);
+                      record(e, enterSound_, enterSoundClip_);
                   }),
       video_(scheduler, probe_, [this](std::string_view e) {
           write(e, "video", show_ ? show_->currentVideoItem() : -1);
+          record(e, video_, videoClip_);
       }) {}
 
 RenderMedia::~RenderMedia() {
@@ -56,6 +61,16 @@ void RenderMedia::write(std::string_view event, const char* kind, int32_t index)
     std::fprintf(log_, "%09llu %.*s %s %d\n", static_cast<unsigned long long>(scheduler_.now()),
                  int(event.size()), event.data(), kind, index);
     std::fflush(log_);
+}
+
+void RenderMedia::record(std::string_view event, const VirtualMediaPlayer& player, int& clip) {
+    if (!recording_) return;
+    if (event == "start" && !player.muted()) {
+        clip = recording_->started(player.fileName(), scheduler_.now());
+    } else if (event == "end" || event == "stop") {
+        recording_->stopped(clip, scheduler_.now());
+        clip = -1;
+    }
 }
 
 }  // namespace glimmora::render

@@ -5,6 +5,8 @@
 // DIR/audio.log with one line per event:
 //   <virtual ms, 9 digits> <start|end|stop|fail> <melody|sound|video> <index>
 // (melody: index in the active playlist; sound: sound record; video: item).
+// The plays of melodies, item sounds and clips (those not muted) can also go
+// to a SoundRecording, for the sound of a video.
 
 #include <cstdio>
 #include <functional>
@@ -16,6 +18,7 @@
 #include "platform/qt_media_probe.h"
 #include "slideshow/show.h"
 #include "sound/virtual_media_player.h"
+#include "tools/render/sound_recording.h"
 #include "trans/surface.h"
 
 namespace glimmora::render {
@@ -35,8 +38,9 @@ class ContentCachedProbe final : public MediaProbe {
 class RenderMedia {
   public:
     // The log is written to logPath (no log when it is empty); false from ok()
-    // when it cannot be created.
-    RenderMedia(VirtualTimerScheduler& scheduler, const std::string& logPath);
+    // when it cannot be created. Plays are recorded when recording is given.
+    RenderMedia(VirtualTimerScheduler& scheduler, const std::string& logPath,
+                SoundRecording* recording = nullptr);
     ~RenderMedia();
 
     bool ok() const { return logPath_.empty() || log_ != nullptr; }
@@ -46,6 +50,8 @@ class RenderMedia {
 
   private:
     void write(std::string_view event, const char* kind, int32_t index);
+    // Starts or ends the player's clip in the recording.
+    void record(std::string_view event, const VirtualMediaPlayer& player, int& clip);
 
     VirtualTimerScheduler& scheduler_;
     std::string logPath_;
@@ -53,6 +59,10 @@ class RenderMedia {
     QtMediaProbe qtProbe_;
     ContentCachedProbe probe_{qtProbe_};
     const Show* show_ = nullptr;
+    SoundRecording* recording_;
+    int musicClip_ = -1;
+    int enterSoundClip_ = -1;
+    int videoClip_ = -1;
     VirtualMediaPlayer music_;
     VirtualMediaPlayer enterSound_;
     VirtualMediaPlayer video_;

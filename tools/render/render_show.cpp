@@ -4,13 +4,16 @@
 // off-screen picture; a PNG is written at every change of the screen (or at a
 // fixed rate with --fps), named by the virtual milliseconds since the start.
 // Changes within one millisecond make one file: the screen as it stands at that
-// millisecond's end. With --video the frames are encoded instead.
+// millisecond's end. With --video the frames are encoded instead, and the
+// melodies, item sounds and clips as the show played them are mixed into its
+// sound.
 // The files are written by a pool of threads (png_frames.h) while the show runs.
 
 #include <QDir>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -25,12 +28,14 @@
 #include "settings/saver_data.h"
 #include "slideshow/show.h"
 #include "tools/render/commands.h"
+#include "tools/render/held_clock_dispatcher.h"
 #include "tools/render/png_frames.h"
 #include "tools/render/png_io.h"
 #include "tools/render/render_media.h"
+#include "tools/render/sound_recording.h"
+#include "tools/render/soundtrack.h"
 #include "tools/render/video_writer.h"
 #include "trans/headless_surface.h"
-#include "trans/queued_dispatcher.h"
 
 namespace glimmora::render {
 
@@ -113,6 +118,34 @@ class RecordingSurface final : public Surface {
 // Frames per second of a video when --fps does not say.
 constexpr double kVideoFps = 25;
 
+// A file that must not outlive the run, however it ends.
+struct RemovedAtExit {
+    std::string path;
+    ~RemovedAtExit() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove(path, ignored);
+    }
+};
+
+// Puts the sound to the video, or when the show had none, the video alone in
+// its place.
+bool finishVideo(const std::string& videoOnly, VideoFormat format, const SoundRecording& sounds,
+                 const VideoWriter& writer, const std::string& video) {
+    if (sounds.clips().empty()) {
+        std::error_code error;
+        std::filesystem::rename(videoOnly, video, error);
+        if (!error) return true;
+        std::fprintf(stderr, "glimmora-render: %s: %s\n", video.c_str(), error.message().c_str());
+        return false;
+    }
+    std::string error;
+    if (writeWithSoundtrack(videoOnly, format, sounds.clips(), writer.durationNanoseconds(), video,
+                            error))
+        return true;
+    std::fprintf(stderr, "glimmora-render: %s: sound: %s\n", video.c_str(), error.c_str());
+    return false;
+}
+
 int usage() {
     std::fprintf(
         stderr,
@@ -172,29 +205,50 @@ int runShow(const Arguments& arguments) {
     BitmapPool pool;
     Bitmap32 screen(width, height);
     screen.fill(kOpaqueBlack);
+    // A video is encoded into a file of its own first; its sound, known only
+    // once the show is over, is then put beside it in the file asked for.
+    const std::string videoOnly = video.empty() ? std::string() : video + ".video-only";
+    const RemovedAtExit videoOnlyFile{videoOnly};  // after the writer has closed it
     std::unique_ptr<FrameSink> frames;
+    std::optional<VideoFormat> format;
+    VideoWriter* videoWriter = nullptr;
+    std::unique_ptr<SoundRecording> sounds;
     if (video.empty()) {
         frames = std::make_unique<PngFrameWriter>(out);
     } else {
+        format = videoFormatOf(video);
+        if (!format) {
+            std::fprintf(stderr, "glimmora-render: %s: %s\n", video.c_str(),
+                         "the video file name must end in .mp4 or .webm");
+            return 1;
+        }
         if (fps <= 0) fps = kVideoFps;
         std::string error;
-        frames = VideoWriter::open(video, width, height, fps, error);
-        if (!frames) {
+        std::unique_ptr<VideoWriter> writer =
+            VideoWriter::open(videoOnly, *format, width, height, fps, error);
+        if (!writer) {
             std::fprintf(stderr, "glimmora-render: %s: %s\n", video.c_str(), error.c_str());
+            return 1;
+        }
+        videoWriter = writer.get();
+        frames = std::move(writer);
+        sounds = std::make_unique<SoundRecording>();
+        if (!sounds->ok()) {
+            std::fprintf(stderr, "glimmora-render: cannot make a temporary folder\n");
             return 1;
         }
     }
     RecordingSurface surface(screen, clock, clock.tickCount(), *frames, fps);
-    QueuedDispatcher ui;  // RestartTimer runs on this thread, between the ticks
+    HeldClockDispatcher ui(clock);  // RestartTimer runs on this thread, between the ticks
     PictureDecoderRegistry decoders;
     registerEngineDecoders(decoders);
     registerQtPictureDecoders(decoders);
     QtTextRenderer text(96);
     VirtualTimer& slideTimer = scheduler.createTimer();
     VirtualTimer& gifTimer = scheduler.createTimer();
-    // A video has no sound yet, so only PNG output gets the audio log beside it.
+    // The audio log goes beside PNG frames; a video gets the sound itself.
     const std::string audioLog = out.empty() ? std::string() : out + "/audio.log";
-    RenderMedia media(scheduler, audioLog);
+    RenderMedia media(scheduler, audioLog, sounds.get());
     if (!media.ok()) {
         std::fprintf(stderr, "glimmora-render: cannot write %s\n", audioLog.c_str());
         return 1;
@@ -214,9 +268,15 @@ int runShow(const Arguments& arguments) {
         std::fprintf(stderr, "glimmora-render: %s: %s\n", file.c_str(), error.c_str());
         return 1;
     }
+    // Timers fire on this thread also while a transition's worker moves the
+    // clock, each at its due time: the worker waits at every due time until the
+    // ticks of that moment have run, as the player's event loop handles the end
+    // of a melody in the middle of a transition.
+    scheduler.holdClock();
     show.start();
-    surface.settle();
-
+    const auto transitionRunning = [&] {
+        return show.runner().state().TransBusy.load(std::memory_order_acquire);
+    };
     uint64_t end = onceThrough ? UINT64_MAX : uint64_t(std::llround(seconds * 1000));
     // Once through ends where the tick after the last item would come.
     const auto findEnd = [&] {
@@ -226,18 +286,21 @@ int runShow(const Arguments& arguments) {
         const std::optional<uint64_t> due = slideTimer.dueAt();
         end = due ? *due : scheduler.now() + uint64_t(std::max(data.settings.Seconds, 1)) * 1000;
     };
-    findEnd();
-    while (scheduler.now() < end) {
-        const uint64_t left = end - scheduler.now();
-        if (!scheduler.runNext(uint32_t(std::min<uint64_t>(left, UINT32_MAX)))) break;
-        // A transition runs on its worker, moving the virtual clock step by step.
+    for (;;) {
+        // What the ticks draw meanwhile is written with the worker's next step.
+        scheduler.runAlongside(transitionRunning, end);
         show.runner().WaitUntilIdle();
         ui.runPending();
         surface.settle();
         findEnd();
+        if (scheduler.now() >= end) break;
+        const uint64_t left = end - scheduler.now();
+        if (!scheduler.runNext(uint32_t(std::min<uint64_t>(left, UINT32_MAX)))) break;
     }
+    scheduler.releaseClock();
     if (end == UINT64_MAX) end = scheduler.now();  // nothing more falls due
-    const bool ok = surface.finish(end);
+    bool ok = surface.finish(end);
+    if (ok && videoWriter) ok = finishVideo(videoOnly, *format, *sounds, *videoWriter, video);
     std::printf("%d frames in %s\n", surface.written(),
                 video.empty() ? out.c_str() : video.c_str());
     return ok ? 0 : 1;

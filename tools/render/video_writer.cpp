@@ -3,39 +3,33 @@
 #include <gst/app/gstappsrc.h>
 #include <gst/gst.h>
 
-#include <cctype>
 #include <cstdio>
 #include <cstring>
+
+#include "tools/render/video_format.h"
 
 namespace glimmora::render {
 
 namespace {
 
-bool endsWith(const std::string& text, const std::string& end) {
-    if (text.size() < end.size()) return false;
-    for (size_t i = 0; i < end.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[text.size() - end.size() + i])) != end[i])
-            return false;
-    return true;
-}
-
-// Encoder and muxer by extension; the encoders are set for speed, as an author
+// Encoder and muxer by format; the encoders are set for speed, as an author
 // wants to see the show soon.
-const char* encoderFor(const std::string& path) {
-    if (endsWith(path, ".mp4")) return "x264enc speed-preset=superfast ! mp4mux";
-    if (endsWith(path, ".webm")) return "vp8enc deadline=1 cpu-used=8 ! webmmux";
+const char* encoderFor(VideoFormat format) {
+    switch (format) {
+        case VideoFormat::Mp4:
+            return "x264enc speed-preset=superfast ! mp4mux";
+        case VideoFormat::WebM:
+            return "vp8enc deadline=1 cpu-used=8 ! webmmux";
+    }
     return nullptr;
 }
 
 }  // namespace
 
-std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, int width, int height,
-                                               double fps, std::string& error) {
-    const char* encoder = encoderFor(path);
-    if (!encoder) {
-        error = "the video file name must end in .mp4 or .webm";
-        return nullptr;
-    }
+std::unique_ptr<VideoWriter> VideoWriter::open(const std::string& path, VideoFormat format,
+                                               int width, int height, double fps,
+                                               std::string& error) {
+    const char* encoder = encoderFor(format);
     if (width % 2 != 0 || height % 2 != 0) {
         error = "a video needs an even width and height";
         return nullptr;
@@ -89,18 +83,23 @@ VideoWriter::~VideoWriter() {
     gst_object_unref(pipeline_);
 }
 
+// Timestamps from the frame number, so that rounding never accumulates.
+uint64_t VideoWriter::frameTime(int frame) const {
+    return gst_util_uint64_scale(uint64_t(frame), GST_SECOND * uint64_t(fpsDenominator_),
+                                 uint64_t(fpsNumerator_));
+}
+
+uint64_t VideoWriter::durationNanoseconds() const {
+    return frameTime(count_);
+}
+
 void VideoWriter::frame(const Bitmap32& screen, uint64_t) {
     if (finished_ || failed_) return;
     const size_t bytes = screen.pixelCount() * sizeof(Pixel);
     GstBuffer* buffer = gst_buffer_new_allocate(nullptr, bytes, nullptr);
     gst_buffer_fill(buffer, 0, screen.bits(), bytes);
-    // Timestamps from the frame number, so that rounding never accumulates.
-    const auto at = [&](int frame) {
-        return gst_util_uint64_scale(uint64_t(frame), GST_SECOND * uint64_t(fpsDenominator_),
-                                     uint64_t(fpsNumerator_));
-    };
-    GST_BUFFER_PTS(buffer) = at(count_);
-    GST_BUFFER_DURATION(buffer) = at(count_ + 1) - at(count_);
+    GST_BUFFER_PTS(buffer) = frameTime(count_);
+    GST_BUFFER_DURATION(buffer) = frameTime(count_ + 1) - frameTime(count_);
     // The source takes the buffer; it blocks while the encoder is behind.
     if (gst_app_src_push_buffer(GST_APP_SRC(source_), buffer) != GST_FLOW_OK) failed_ = true;
     ++count_;
