@@ -2,8 +2,8 @@
 # Installs what is missing, checks the formatting, then builds and tests three
 # ways: every test with AddressSanitizer and UndefinedBehaviorSanitizer (fuzz
 # corpora included); every test in a Release build, where the vectorised
-# (AVX2) loop clones run; and the transition runner, the driver and the end of
-# a run with ThreadSanitizer.
+# (AVX2) loop clones run; and the transition runner, the driver, the virtual
+# clock shared with a worker and the end of a run with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -30,7 +30,7 @@ ctest --test-dir build-release --output-on-failure -j2 --timeout 600
 echo "== ThreadSanitizer"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DGLIMMORA_TSAN=ON -DGLIMMORA_WITH_QT=OFF -DGLIMMORA_BENCH=OFF > /dev/null
-cmake --build build-tsan -j2 --target test_trans test_slideshow test_exit test_run
+cmake --build build-tsan -j2 --target test_core test_trans test_slideshow test_exit test_run
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build-tsan --output-on-failure -j2 --timeout 600 \
-  -R 'Runner|Driver|PresentationControls|Shutdown|PresentationSession'
+  -R 'Runner|Driver|PresentationControls|Shutdown|PresentationSession|VirtualTimer'
