@@ -7,10 +7,10 @@
 // notified play, as MediaPlayer describes; a file that GStreamer cannot play,
 // or that does not load within a few seconds, ends its play as Failed.
 
+#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QVideoFrame>
-#include <QImage>
 #include <QWidget>
 #include <memory>
 
