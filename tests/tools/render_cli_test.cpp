@@ -20,6 +20,13 @@ namespace {
 
 const std::string kPack = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack";
 const std::string kRender = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-render";
+
+// glimmora-render as the tests run it: headless, and extracting into a private
+// folder of the test's own, so that tests running at the same time never share
+// the show's files.
+std::string render(const TempDir& dir) {
+    return "XDG_RUNTIME_DIR=" + dir.path() + " QT_QPA_PLATFORM=offscreen " + kRender;
+}
 const std::string kPlayer = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
@@ -57,9 +64,8 @@ TEST(RenderCli, OneFilePerMillisecondAndTheCountSaysSo) {
                                   dir.file("saver") + " --engine " + kPlayer);
     ASSERT_EQ(built.status, 0) << built.err;
     std::filesystem::create_directory(dir.file("frames"));
-    const auto rendered =
-        runCommand("QT_QPA_PLATFORM=offscreen " + kRender + " show " + dir.file("saver") +
-                   " --size 64x48 --seconds 4 --out " + dir.file("frames"));
+    const auto rendered = runCommand(render(dir) + " show " + dir.file("saver") +
+                                     " --size 64x48 --seconds 4 --out " + dir.file("frames"));
     ASSERT_EQ(rendered.status, 0) << rendered.err;
     int files = 0;
     for (const auto& entry : std::filesystem::directory_iterator(dir.file("frames")))
@@ -112,8 +118,8 @@ TEST(RenderCli, MediaItemsAndTheAudioLog) {
                                   dir.file("saver") + " --engine " + kPlayer);
     ASSERT_EQ(built.status, 0) << built.err;
     const std::string out = dir.file("frames");
-    const auto rendered = runCommand("QT_QPA_PLATFORM=offscreen " + kRender + " show " +
-                                     dir.file("saver") + " --size 64x48 --seconds 7 --out " + out);
+    const auto rendered = runCommand(render(dir) + " show " + dir.file("saver") +
+                                     " --size 64x48 --seconds 7 --out " + out);
     ASSERT_EQ(rendered.status, 0) << rendered.err;
 
     // The GIF's second frame 400 ms after its first, the clip's first frame at 3 s.
@@ -168,8 +174,8 @@ TEST(RenderCli, MelodyEndsOnTimeInTheMiddleOfATransition) {
                                   dir.file("saver") + " --engine " + kPlayer);
     ASSERT_EQ(built.status, 0) << built.err;
     const std::string out = dir.file("frames");
-    const auto rendered = runCommand("QT_QPA_PLATFORM=offscreen " + kRender + " show " +
-                                     dir.file("saver") + " --size 64x48 --seconds 3 --out " + out);
+    const auto rendered = runCommand(render(dir) + " show " + dir.file("saver") +
+                                     " --size 64x48 --seconds 3 --out " + out);
     ASSERT_EQ(rendered.status, 0) << rendered.err;
 
     const std::vector<AudioEvent> melody = readAudioLog(out + "/audio.log");
@@ -235,8 +241,7 @@ TEST(RenderCli, VideoHasTheSizeFramesAndDurationAsked) {
                  {"show.webm", "VP8", "", "", "0:00:02.040000000", 51}};
     for (const auto& c : cases) {
         const std::string video = dir.file(c.file);
-        std::string command = "QT_QPA_PLATFORM=offscreen " + kRender + " show " + saver +
-                              " --size 64x48 --video " + video;
+        std::string command = render(dir) + " show " + saver + " --size 64x48 --video " + video;
         if (*c.seconds) command += std::string(" --seconds ") + c.seconds;
         if (*c.fps) command += std::string(" --fps ") + c.fps;
         const auto rendered = runCommand(command);
@@ -299,8 +304,7 @@ TEST(RenderCli, VideoSoundIsTheMelodiesAndSoundsWhereTheyPlay) {
     const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
                                   dir.file("saver") + " --engine " + kPlayer);
     ASSERT_EQ(built.status, 0) << built.err;
-    const std::string show =
-        "QT_QPA_PLATFORM=offscreen " + kRender + " show " + dir.file("saver") + " --size 64x48 ";
+    const std::string show = render(dir) + " show " + dir.file("saver") + " --size 64x48 ";
     const auto logged = runCommand(show + "--out " + dir.file("frames"));
     ASSERT_EQ(logged.status, 0) << logged.err;
     const std::vector<AudioEvent> events = readAudioLog(dir.file("frames") + "/audio.log");
@@ -352,8 +356,8 @@ TEST(RenderCli, VideoSoundIsCutWhereThePlayStops) {
     const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
                                   dir.file("saver") + " --engine " + kPlayer);
     ASSERT_EQ(built.status, 0) << built.err;
-    const std::string show = "QT_QPA_PLATFORM=offscreen " + kRender + " show " + dir.file("saver") +
-                             " --size 64x48 --seconds 2 ";
+    const std::string show =
+        render(dir) + " show " + dir.file("saver") + " --size 64x48 --seconds 2 ";
     const auto logged = runCommand(show + "--out " + dir.file("frames"));
     ASSERT_EQ(logged.status, 0) << logged.err;
     const std::vector<AudioEvent> events = readAudioLog(dir.file("frames") + "/audio.log");
@@ -392,9 +396,8 @@ TEST(RenderCli, VideoSoundHasTheClipsSoundUnlessTurnedOff) {
                                       dir.file("saver") + " --engine " + kPlayer);
         ASSERT_EQ(built.status, 0) << built.err;
         const std::string video = dir.file("show.mp4");
-        const auto rendered =
-            runCommand("QT_QPA_PLATFORM=offscreen " + kRender + " show " + dir.file("saver") +
-                       " --size 64x48 --seconds 2 --video " + video);
+        const auto rendered = runCommand(render(dir) + " show " + dir.file("saver") +
+                                         " --size 64x48 --seconds 2 --video " + video);
         ASSERT_EQ(rendered.status, 0) << rendered.err;
         if (soundOff) {
             // Nothing to hear, so the video has no sound at all.

@@ -12,6 +12,11 @@ namespace {
 
 const std::string kPack = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack";
 const std::string kRender = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-render";
+
+// glimmora-render with a private folder of the test's own for what it extracts.
+std::string render(const TempDir& dir) {
+    return "XDG_RUNTIME_DIR=" + dir.path() + " " + kRender;
+}
 const std::string kPlayer = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
 
 // Width and height from a PNG file's header; 0 x 0 when it is no PNG.
@@ -44,7 +49,7 @@ TEST(RenderConfigCli, DrawsThePagesThePackageShows) {
                                   dir.file("saver") + " --engine " + kPlayer);
     ASSERT_EQ(built.status, 0) << built.err;
 
-    const auto drawn = runCommand(kRender + " config " + dir.file("saver") + " --page 3 -o " +
+    const auto drawn = runCommand(render(dir) + " config " + dir.file("saver") + " --page 3 -o " +
                                   dir.file("effects.png"));
     ASSERT_EQ(drawn.status, 0) << drawn.err;
     // At least the designed page control and the side buttons.
@@ -52,12 +57,12 @@ TEST(RenderConfigCli, DrawsThePagesThePackageShows) {
     EXPECT_GE(width, 399u + 83u);
     EXPECT_GE(height, 281u);
 
-    const auto sized = runCommand(kRender + " config " + dir.file("saver") + " --size 640x480 -o " +
-                                  dir.file("sized.png"));
+    const auto sized = runCommand(render(dir) + " config " + dir.file("saver") +
+                                  " --size 640x480 -o " + dir.file("sized.png"));
     ASSERT_EQ(sized.status, 0) << sized.err;
     EXPECT_EQ(pngSize(dir.file("sized.png")), std::make_pair(640u, 480u));
 
-    const auto hidden = runCommand(kRender + " config " + dir.file("saver") + " --page 4 -o " +
+    const auto hidden = runCommand(render(dir) + " config " + dir.file("saver") + " --page 4 -o " +
                                    dir.file("sound.png"));
     EXPECT_EQ(hidden.status, 1);
     EXPECT_NE(hidden.err.find("hides page 4"), std::string::npos) << hidden.err;
