@@ -313,11 +313,14 @@ void SaverWindow::showExitBanner() {
         tempFilePath(kExitBannerFilePrefix, data_.package.header.ExitBannerExt);
     if (!Extract(exitBannerRequest(data_.package, path))) return;
     DecodedPicture picture;
+    bool decoded = true;
     try {
         decoders_.decodeFile(path, {}, picture);
     } catch (const std::exception&) {
-        return;  // a banner that cannot be decoded shows no window
+        decoded = false;
     }
+    unlink(path.c_str());  // the picture is in memory now
+    if (!decoded) return;  // a banner that cannot be decoded shows no window
     ExitBannerWindow banner(toQImage(picture.bitmap), data_.package.texts.ExitBannerLink());
     banner.exec();
 }

@@ -242,14 +242,27 @@ class SaverOnXvfb : public ::testing::Test {
             timeout);
     }
 
-    // No item, item sound or melody file stays in the private temporary folder.
-    void expectNoExtractedMedia() const {
+    // The names of the files and folders in the private temporary folder,
+    // the player's own run folder included.
+    std::vector<std::string> privateTempEntries() const {
+        std::vector<std::string> names;
         std::error_code error;
-        for (const auto& entry : std::filesystem::directory_iterator(privateTempFolder(), error)) {
-            const std::string name = entry.path().filename().string();
-            for (const char* prefix : {"SSIMG", "SSSnd", "SSSND"})
+        for (std::filesystem::recursive_directory_iterator it(privateTempFolder(), error), end;
+             !error && it != end; it.increment(error))
+            names.push_back(it->path().filename().string());
+        return names;
+    }
+    bool privateTempHas(const std::string& name) const {
+        const std::vector<std::string> names = privateTempEntries();
+        return std::find(names.begin(), names.end(), name) != names.end();
+    }
+
+    // After a run: no item, item sound, melody or exit banner file stays in the
+    // private temporary folder, nor the run's own folder.
+    void expectNoExtractedMedia() const {
+        for (const std::string& name : privateTempEntries())
+            for (const char* prefix : {"SSIMG", "SSSnd", "SSSND", "SSEB", "run-"})
                 EXPECT_NE(name.rfind(prefix, 0), 0u) << "left behind: " << name;
-        }
     }
 
     int screenCount_ = 1;
@@ -486,9 +499,8 @@ TEST_P(WallpaperKey, SetsTheJpegItemAsTheRootWindowsWallpaperAndTheRunGoesOn) {
     }
     const auto property = x("xprop -root _XROOTPMAP_ID ESETROOT_PMAP_ID");
     EXPECT_EQ(occurrences(property.out, "PIXMAP"), 2u) << property.out;
-    std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(privateTempFolder(), error))
-        EXPECT_NE(entry.path().filename().string().rfind("SSWIMG", 0), 0u);
+    for (const std::string& name : privateTempEntries())
+        EXPECT_NE(name.rfind("SSWIMG", 0), 0u) << name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Xvfb, WallpaperKey, ::testing::Bool(),
@@ -515,7 +527,7 @@ TEST_F(SaverOnXvfb, SignalsEndTheShowThroughItsShutdown) {
         EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0))
             << "signal " << signal << ": " << playerErrors();
         expectNoExtractedMedia();
-        EXPECT_FALSE(std::filesystem::exists(privateTempFolder() + "/SSDATA.DAT"));
+        EXPECT_FALSE(privateTempHas("SSDATA.DAT"));
     }
     EXPECT_EQ(readText(openedLog()), "");
 }
@@ -798,7 +810,7 @@ TEST_F(SaverOnXvfb, PreviewFillsTheParentsCorner) {
         EXPECT_FALSE(near(screen.at(x, y), kPreviewColour)) << x << "," << y;
     EXPECT_TRUE(player->running());
     // The preview picture's temporary file is gone once it is shown.
-    EXPECT_FALSE(std::filesystem::exists(privateTempFolder() + "/SSIMG.BMP"));
+    EXPECT_FALSE(privateTempHas("SSIMG.BMP"));
     // The display settings close the preview by destroying its parent.
     parent.kill();
     EXPECT_EQ(player->waitForExit(1s), std::optional<int>(0)) << playerErrors();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -130,16 +131,19 @@ class TempFolderTest : public ::testing::Test {
             setenv("XDG_RUNTIME_DIR", saved_.c_str(), 1);
     }
     std::string expected() const { return base.path() + "/glimmora-" + std::to_string(getuid()); }
+    std::string runFolder() const { return expected() + "/run-" + std::to_string(getpid()); }
     TempDir base;
     std::string saved_;
 };
 
 TEST_F(TempFolderTest, IsPrivateAndEndsWithASeparator) {
     const std::string folder = TempFolder();
-    EXPECT_EQ(folder, expected() + "/");
-    struct stat info {};
-    ASSERT_EQ(lstat(expected().c_str(), &info), 0);
-    EXPECT_EQ(info.st_mode & 0777, 0700u);
+    EXPECT_EQ(folder, runFolder() + "/");
+    for (const std::string& path : {expected(), runFolder()}) {
+        struct stat info {};
+        ASSERT_EQ(lstat(path.c_str(), &info), 0) << path;
+        EXPECT_EQ(info.st_mode & 0777, 0700u) << path;
+    }
     EXPECT_EQ(tempFilePath(kItemFilePrefix, ".jpg"), folder + "SSIMG.jpg");
     EXPECT_EQ(tempFilePath(kItemFilePrefix, "/../x"), folder + "SSIMG_.._x");
 }
@@ -147,10 +151,42 @@ TEST_F(TempFolderTest, IsPrivateAndEndsWithASeparator) {
 TEST_F(TempFolderTest, OpenFolderIsClosedAgain) {
     mkdir(expected().c_str(), 0777);
     chmod(expected().c_str(), 0777);
-    EXPECT_EQ(TempFolder(), expected() + "/");
+    EXPECT_EQ(TempFolder(), runFolder() + "/");
     struct stat info {};
     ASSERT_EQ(lstat(expected().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
+}
+
+// Two runs at once each have a folder of their own; one left by a process that
+// has ended is removed, one of a process still running is kept.
+TEST_F(TempFolderTest, EachRunHasItsOwnFolderAndThoseOfEndedRunsAreRemoved) {
+    mkdir(expected().c_str(), 0700);
+    const pid_t ended = fork();
+    if (ended == 0) _exit(0);
+    ASSERT_GT(ended, 0);
+    waitpid(ended, nullptr, 0);
+    const std::string endedFolder = expected() + "/run-" + std::to_string(ended);
+    const std::string runningFolder = expected() + "/run-" + std::to_string(getppid());
+    for (const std::string& folder : {endedFolder, runningFolder}) {
+        std::filesystem::create_directory(folder);
+        writeBytes(folder + "/SSIMG.jpg", {1, 2, 3});
+    }
+    // In a child, so that this process's once-per-run clean-up is its own.
+    const pid_t child = fork();
+    if (child == 0) {
+        const std::string folder = TempFolder();
+        const bool ok = folder == expected() + "/run-" + std::to_string(getpid()) + "/" &&
+                        !std::filesystem::exists(endedFolder) &&
+                        std::filesystem::exists(runningFolder + "/SSIMG.jpg");
+        std::exit(ok ? 0 : 1);  // exit, not _exit: the run folder goes with the process
+    }
+    ASSERT_GT(child, 0);
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_FALSE(std::filesystem::exists(expected() + "/run-" + std::to_string(child)));
+    EXPECT_FALSE(std::filesystem::exists(endedFolder));
+    EXPECT_TRUE(std::filesystem::exists(runningFolder + "/SSIMG.jpg"));
 }
 
 TEST_F(TempFolderTest, SymlinkAtTheNameIsNotUsed) {
