@@ -21,6 +21,7 @@
 #include "settings/memory_settings_store.h"
 #include "settings/saver_data.h"
 #include "slideshow/show.h"
+#include "tests/support/no_text_renderer.h"
 #include "trans/headless_surface.h"
 #include "trans/queued_dispatcher.h"
 
@@ -28,14 +29,6 @@ namespace glimmora {
 namespace {
 
 using Wall = std::chrono::steady_clock;
-
-class NoText final : public TextRenderer {
-  public:
-    TextSize measure(const CaptionFont&, std::string_view) override { return {}; }
-    void drawText(Bitmap32&, const CaptionFont&, std::string_view, const Rect&, Pixel) override {}
-    TextSize measureDoubleSize(const CaptionFont&, std::string_view) override { return {}; }
-    void renderDoubleSize(const CaptionFont&, std::string_view, int, int, Coverage&) override {}
-};
 
 // Milliseconds from each tick to its first painted step.
 std::vector<double> play(const std::string& saver, int order, bool ahead, int ticks, int width,
@@ -57,7 +50,7 @@ std::vector<double> play(const std::string& saver, int order, bool ahead, int ti
     QueuedDispatcher ui;
     PictureDecoderRegistry decoders;
     registerEngineDecoders(decoders);
-    NoText text;
+    test::NoTextRenderer text;
     VirtualTimer& slideTimer = scheduler.createTimer();
     RunFlags runFlags;
     runFlags.show = true;

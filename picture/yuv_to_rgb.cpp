@@ -38,29 +38,12 @@ YuvCoefficients yuvCoefficients(YuvMatrix matrix, YuvRange range) {
 
 namespace {
 
-// The three chroma terms of every pixel of a row, each chroma sample's terms
-// written for both pixels that share it, so that the pixel loop after it is a
-// plain element-by-element loop the compiler vectorises.
-struct ChromaTerms {
-    std::vector<int32_t> red, green, blue;
-    void resize(size_t width) {
-        red.resize(width);
-        green.resize(width);
-        blue.resize(width);
-    }
-};
-
-thread_local ChromaTerms terms;
-
-GLIMMORA_VECTOR_CLONES void chromaTerms(const uint8_t* u, const uint8_t* v, size_t uStep,
+GLIMMORA_VECTOR_CLONES void chromaTerms(int32_t* red, int32_t* green, int32_t* blue,
+                                        const uint8_t* u, const uint8_t* v, size_t step,
                                         size_t width, const YuvCoefficients& c) {
-    terms.resize(width + 1);
-    int32_t* red = terms.red.data();
-    int32_t* green = terms.green.data();
-    int32_t* blue = terms.blue.data();
     const int32_t redV = c.redV, greenU = c.greenU, greenV = c.greenV, blueU = c.blueU;
     for (size_t i = 0; i < (width + 1) / 2; ++i) {
-        const int32_t cu = int32_t(u[i * uStep]) - 128, cv = int32_t(v[i * uStep]) - 128;
+        const int32_t cu = int32_t(u[i * step]) - 128, cv = int32_t(v[i * step]) - 128;
         red[2 * i] = red[2 * i + 1] = redV * cv + 32768;
         green[2 * i] = green[2 * i + 1] = 32768 - greenU * cu - greenV * cv;
         blue[2 * i] = blue[2 * i + 1] = blueU * cu + 32768;
@@ -72,10 +55,9 @@ inline uint32_t toChannel(int32_t scaled) {
 }
 
 GLIMMORA_VECTOR_CLONES void pixelsFromTerms(Pixel* out, const uint8_t* y, size_t width,
-                                            int32_t lumaBlack, int32_t lumaGain) {
-    const int32_t* red = terms.red.data();
-    const int32_t* green = terms.green.data();
-    const int32_t* blue = terms.blue.data();
+                                            const int32_t* red, const int32_t* green,
+                                            const int32_t* blue, int32_t lumaBlack,
+                                            int32_t lumaGain) {
     for (size_t x = 0; x < width; ++x) {
         const int32_t luma = (int32_t(y[x]) - lumaBlack) * lumaGain;
         out[x] = 0xFF000000u | toChannel(luma + red[x]) << 16 | toChannel(luma + green[x]) << 8 |
@@ -85,16 +67,31 @@ GLIMMORA_VECTOR_CLONES void pixelsFromTerms(Pixel* out, const uint8_t* y, size_t
 
 }  // namespace
 
+void Yuv420RowConverter::setChroma(const uint8_t* u, const uint8_t* v, size_t step, size_t width) {
+    // Room for the odd last pixel's pair.
+    red_.resize(width + 1);
+    green_.resize(width + 1);
+    blue_.resize(width + 1);
+    chromaTerms(red_.data(), green_.data(), blue_.data(), u, v, step, width, c_);
+}
+
+void Yuv420RowConverter::convert(Pixel* out, const uint8_t* y, size_t width) const {
+    pixelsFromTerms(out, y, std::min(width, red_.size()), red_.data(), green_.data(), blue_.data(),
+                    c_.lumaBlack, c_.luma);
+}
+
 void yuv420RowToRgb(Pixel* out, const uint8_t* y, const uint8_t* u, const uint8_t* v, size_t width,
                     const YuvCoefficients& c) {
-    chromaTerms(u, v, 1, width, c);
-    pixelsFromTerms(out, y, width, c.lumaBlack, c.luma);
+    Yuv420RowConverter converter(c);
+    converter.setChroma(u, v, 1, width);
+    converter.convert(out, y, width);
 }
 
 void nv12RowToRgb(Pixel* out, const uint8_t* y, const uint8_t* uv, size_t width,
                   const YuvCoefficients& c) {
-    chromaTerms(uv, uv + 1, 2, width, c);
-    pixelsFromTerms(out, y, width, c.lumaBlack, c.luma);
+    Yuv420RowConverter converter(c);
+    converter.setChroma(uv, uv + 1, 2, width);
+    converter.convert(out, y, width);
 }
 
 }  // namespace glimmora

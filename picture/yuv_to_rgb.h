@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 #include "core/pixel.h"
 
@@ -24,8 +25,24 @@ struct YuvCoefficients {
 
 YuvCoefficients yuvCoefficients(YuvMatrix matrix, YuvRange range);
 
-// out[x] for x < width from y[x] and the chroma samples u[x / 2], v[x / 2]
-// (or uv[x / 2 * 2], uv[x / 2 * 2 + 1] for the interleaved form).
+// The rows of a 4:2:0 frame: each chroma row's terms are worked out once, by
+// setChroma (u[i], v[i] at i * step: 1 for planes, 2 for interleaved chroma),
+// for the two luma rows that share it; convert then fills out[x] for x < width
+// from y[x] and chroma sample x / 2 in a plain element-by-element loop.
+class Yuv420RowConverter {
+  public:
+    explicit Yuv420RowConverter(const YuvCoefficients& c) : c_(c) {}
+    void setChroma(const uint8_t* u, const uint8_t* v, size_t step, size_t width);
+    void convert(Pixel* out, const uint8_t* y, size_t width) const;
+
+  private:
+    YuvCoefficients c_;
+    // Per pixel, rounding included: chroma sample x / 2's share of each channel.
+    std::vector<int32_t> red_, green_, blue_;
+};
+
+// One row on its own: out[x] for x < width from y[x] and the chroma samples
+// u[x / 2], v[x / 2] (or uv[x / 2 * 2], uv[x / 2 * 2 + 1] for the interleaved form).
 void yuv420RowToRgb(Pixel* out, const uint8_t* y, const uint8_t* u, const uint8_t* v, size_t width,
                     const YuvCoefficients& c);
 void nv12RowToRgb(Pixel* out, const uint8_t* y, const uint8_t* uv, size_t width,

@@ -54,21 +54,23 @@ QImage videoFrameImage(const QVideoFrame& source, QImage& buffer) {
     }
     if (buffer.size() != QSize(width, height) || buffer.format() != QImage::Format_RGB32)
         buffer = QImage(width, height, QImage::Format_RGB32);
-    const YuvCoefficients c = coefficientsOf(frame.surfaceFormat(), height);
+    Yuv420RowConverter converter(coefficientsOf(frame.surfaceFormat(), height));
     const bool swapped = format == QVideoFrameFormat::Format_YV12;  // V plane before U
     for (int row = 0; row < height; ++row) {
-        Pixel* out = reinterpret_cast<Pixel*>(buffer.scanLine(row));
-        const uchar* y = frame.bits(0) + qsizetype(row) * frame.bytesPerLine(0);
-        const qsizetype chroma = qsizetype(row / 2);
-        if (planar) {
-            const uchar* u =
-                frame.bits(swapped ? 2 : 1) + chroma * frame.bytesPerLine(swapped ? 2 : 1);
-            const uchar* v =
-                frame.bits(swapped ? 1 : 2) + chroma * frame.bytesPerLine(swapped ? 1 : 2);
-            yuv420RowToRgb(out, y, u, v, size_t(width), c);
-        } else {
-            nv12RowToRgb(out, y, frame.bits(1) + chroma * frame.bytesPerLine(1), size_t(width), c);
+        if (row % 2 == 0) {  // the chroma row of this luma row and the next
+            const qsizetype chroma = qsizetype(row / 2);
+            if (planar) {
+                const int uPlane = swapped ? 2 : 1, vPlane = swapped ? 1 : 2;
+                converter.setChroma(frame.bits(uPlane) + chroma * frame.bytesPerLine(uPlane),
+                                    frame.bits(vPlane) + chroma * frame.bytesPerLine(vPlane), 1,
+                                    size_t(width));
+            } else {
+                const uchar* uv = frame.bits(1) + chroma * frame.bytesPerLine(1);
+                converter.setChroma(uv, uv + 1, 2, size_t(width));
+            }
         }
+        converter.convert(reinterpret_cast<Pixel*>(buffer.scanLine(row)),
+                          frame.bits(0) + qsizetype(row) * frame.bytesPerLine(0), size_t(width));
     }
     frame.unmap();
     return buffer;

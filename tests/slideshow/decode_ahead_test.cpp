@@ -22,21 +22,13 @@
 #include "slideshow/show.h"
 #include "tests/package/package_fixture.h"
 #include "tests/picture/bmp_writer.h"
+#include "tests/support/no_text_renderer.h"
 #include "tests/trans/step_checksums.h"
 #include "trans/headless_surface.h"
 #include "trans/queued_dispatcher.h"
 
 namespace glimmora::test {
 namespace {
-
-// Captions are not what this test is about; items carry none.
-class NoText final : public TextRenderer {
-  public:
-    TextSize measure(const CaptionFont&, std::string_view) override { return {}; }
-    void drawText(Bitmap32&, const CaptionFont&, std::string_view, const Rect&, Pixel) override {}
-    TextSize measureDoubleSize(const CaptionFont&, std::string_view) override { return {}; }
-    void renderDoubleSize(const CaptionFont&, std::string_view, int, int, Coverage&) override {}
-};
 
 // The engine's BMP decoder, counting its decodes and those off the calling thread.
 class CountingDecoder final : public PictureDecoder {
@@ -123,7 +115,7 @@ ShowRecord playShow(const std::string& path, bool decodeAhead) {
     auto counting = std::make_shared<CountingDecoder>(std::this_thread::get_id());
     PictureDecoderRegistry decoders;
     decoders.add("bmp", counting);
-    NoText text;
+    NoTextRenderer text;  // items carry no captions
     VirtualTimer& slideTimer = scheduler.createTimer();
     RunFlags runFlags;
     runFlags.show = true;

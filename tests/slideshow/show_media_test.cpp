@@ -13,18 +13,11 @@
 #include "tests/package/package_fixture.h"
 #include "tests/picture/bmp_writer.h"
 #include "tests/support/fake_media_player.h"
+#include "tests/support/no_text_renderer.h"
 #include "trans/headless_surface.h"
 
 namespace glimmora::test {
 namespace {
-
-class NoText final : public TextRenderer {
-  public:
-    TextSize measure(const CaptionFont&, std::string_view) override { return {0, 0}; }
-    void drawText(Bitmap32&, const CaptionFont&, std::string_view, const Rect&, Pixel) override {}
-    TextSize measureDoubleSize(const CaptionFont&, std::string_view) override { return {0, 0}; }
-    void renderDoubleSize(const CaptionFont&, std::string_view, int, int, Coverage&) override {}
-};
 
 constexpr Pixel kPictureColour = argb(255, 200, 40, 10);
 
@@ -102,7 +95,7 @@ class MediaShow {
     HeadlessSurface surface{screen};
     InlineDispatcher ui;
     PictureDecoderRegistry decoders;
-    NoText text;
+    NoTextRenderer text;  // items carry no captions
     FakeMediaPlayer music, enterSound, video;
     ShowMedia media{music, enterSound, video};
     std::unique_ptr<Show> show;

@@ -20,6 +20,15 @@ namespace {
 
 const std::string kPack = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack";
 const std::string kRender = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-render";
+const std::string kPlayer = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
+
+// Writes the manifest as show.toml beside the test's files and builds "saver"
+// from it.
+CommandResult buildSaver(const TempDir& dir, const std::string& manifest) {
+    writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
+    return runCommand(kPack + " build " + dir.file("show.toml") + " -o " + dir.file("saver") +
+                      " --engine " + kPlayer);
+}
 
 // glimmora-render as the tests run it: headless, and extracting into a private
 // folder of the test's own, so that tests running at the same time never share
@@ -27,7 +36,6 @@ const std::string kRender = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-render
 std::string render(const TempDir& dir) {
     return "XDG_RUNTIME_DIR=" + dir.path() + " QT_QPA_PLATFORM=offscreen " + kRender;
 }
-const std::string kPlayer = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
 
 void put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int shift = 0; shift < 32; shift += 8) out.push_back(uint8_t(v >> shift));
@@ -59,9 +67,7 @@ TEST(RenderCli, OneFilePerMillisecondAndTheCountSaysSo) {
     const std::string manifest =
         "SaverName = \"Frames\"\nSeconds = 1\nEffectSpeed = 10\nEffect = [1, 23]\n"
         "[[item]]\nfile = \"red.bmp\"\n[[item]]\nfile = \"blue.bmp\"\n";
-    writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
-    const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
-                                  dir.file("saver") + " --engine " + kPlayer);
+    const auto built = buildSaver(dir, manifest);
     ASSERT_EQ(built.status, 0) << built.err;
     std::filesystem::create_directory(dir.file("frames"));
     const auto rendered = runCommand(render(dir) + " show " + dir.file("saver") +
@@ -113,9 +119,7 @@ TEST(RenderCli, MediaItemsAndTheAudioLog) {
         "[[item]]\nfile = \"anim.gif\"\n[[item]]\nfile = \"clip.avi\"\nItemStretch = 2\n"
         "[[item]]\nfile = \"last.bmp\"\nSoundIndex = 0\n"
         "[[sound]]\nfile = \"enter.wav\"\n[[melody]]\nfile = \"tune.wav\"\n";
-    writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
-    const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
-                                  dir.file("saver") + " --engine " + kPlayer);
+    const auto built = buildSaver(dir, manifest);
     ASSERT_EQ(built.status, 0) << built.err;
     const std::string out = dir.file("frames");
     const auto rendered = runCommand(render(dir) + " show " + dir.file("saver") +
@@ -169,9 +173,7 @@ TEST(RenderCli, MelodyEndsOnTimeInTheMiddleOfATransition) {
         "SaverName = \"Melody\"\nSeconds = 1\nEffectSpeed = 1\nEffect = [115]\n"
         "[[item]]\nfile = \"red.bmp\"\n[[item]]\nfile = \"blue.bmp\"\n"
         "[[melody]]\nfile = \"tune.wav\"\n";
-    writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
-    const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
-                                  dir.file("saver") + " --engine " + kPlayer);
+    const auto built = buildSaver(dir, manifest);
     ASSERT_EQ(built.status, 0) << built.err;
     const std::string out = dir.file("frames");
     const auto rendered = runCommand(render(dir) + " show " + dir.file("saver") +
@@ -208,9 +210,7 @@ std::string writeTwoItemSaver(const TempDir& dir) {
     const std::string manifest =
         "SaverName = \"Video\"\nSeconds = 1\nEffectSpeed = 10\nEffect = [115]\n"
         "[[item]]\nfile = \"red.bmp\"\n[[item]]\nfile = \"blue.bmp\"\n";
-    writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
-    const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
-                                  dir.file("saver") + " --engine " + kPlayer);
+    const auto built = buildSaver(dir, manifest);
     EXPECT_EQ(built.status, 0) << built.err;
     return dir.file("saver");
 }
@@ -266,11 +266,16 @@ TEST(RenderCli, VideoHasTheSizeFramesAndDurationAsked) {
 // The sound track of a video decoded back: 8 kHz mono samples.
 std::vector<int16_t> decodedSound(const TempDir& dir, const std::string& video) {
     const std::string raw = dir.file("sound.raw");
-    const auto decoded = runCommand("gst-launch-1.0 -q filesrc location=" + video +
-                                    " ! decodebin ! audioconvert ! audioresample ! "
-                                    "audio/x-raw,format=S16LE,rate=8000,channels=1 ! "
-                                    "filesink location=" +
-                                    raw);
+    // Only the sound stream is taken out of the file: a video stream left
+    // unlinked after decodebin can stall the pipeline for good.
+    const std::string demuxer = video.ends_with(".webm") ? "matroskademux" : "qtdemux";
+    const auto decoded =
+        runCommand("timeout 60 gst-launch-1.0 -q filesrc location=" + video + " ! " + demuxer +
+                   " name=demux demux.audio_0 ! queue ! "
+                   "decodebin ! audioconvert ! audioresample ! "
+                   "audio/x-raw,format=S16LE,rate=8000,channels=1 ! "
+                   "filesink location=" +
+                   raw);
     EXPECT_EQ(decoded.status, 0) << decoded.err;
     const std::vector<uint8_t> bytes = readBytes(raw);
     std::vector<int16_t> samples(bytes.size() / 2);
@@ -300,9 +305,7 @@ TEST(RenderCli, VideoSoundIsTheMelodiesAndSoundsWhereTheyPlay) {
         "SaverName = \"Sound\"\nSeconds = 1\nEffectSpeed = 10\nEffect = [115]\nLoop = false\n"
         "[[item]]\nfile = \"red.bmp\"\n[[item]]\nfile = \"blue.bmp\"\nSoundIndex = 0\n"
         "[[sound]]\nfile = \"enter.wav\"\n[[melody]]\nfile = \"tune.wav\"\n";
-    writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
-    const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
-                                  dir.file("saver") + " --engine " + kPlayer);
+    const auto built = buildSaver(dir, manifest);
     ASSERT_EQ(built.status, 0) << built.err;
     const std::string show = render(dir) + " show " + dir.file("saver") + " --size 64x48 ";
     const auto logged = runCommand(show + "--out " + dir.file("frames"));
@@ -352,9 +355,7 @@ TEST(RenderCli, VideoSoundIsCutWhereThePlayStops) {
         "[[item]]\nfile = \"red.bmp\"\nSoundIndex = 0\n"
         "[[item]]\nfile = \"blue.bmp\"\nSoundIndex = 1\n"
         "[[sound]]\nfile = \"long.wav\"\n[[sound]]\nfile = \"quiet.wav\"\n";
-    writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
-    const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
-                                  dir.file("saver") + " --engine " + kPlayer);
+    const auto built = buildSaver(dir, manifest);
     ASSERT_EQ(built.status, 0) << built.err;
     const std::string show =
         render(dir) + " show " + dir.file("saver") + " --size 64x48 --seconds 2 ";
@@ -391,9 +392,7 @@ TEST(RenderCli, VideoSoundHasTheClipsSoundUnlessTurnedOff) {
             std::string("SaverName = \"Clip\"\nSeconds = 1\nVideoSoundOff = ") +
             (soundOff ? "true" : "false") +
             "\n[[item]]\nfile = \"clip.avi\"\n[[item]]\nfile = \"last.bmp\"\n";
-        writeBytes(dir.file("show.toml"), std::vector<uint8_t>(manifest.begin(), manifest.end()));
-        const auto built = runCommand(kPack + " build " + dir.file("show.toml") + " -o " +
-                                      dir.file("saver") + " --engine " + kPlayer);
+        const auto built = buildSaver(dir, manifest);
         ASSERT_EQ(built.status, 0) << built.err;
         const std::string video = dir.file("show.mp4");
         const auto rendered = runCommand(render(dir) + " show " + dir.file("saver") +
