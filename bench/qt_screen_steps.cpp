@@ -45,6 +45,9 @@ class TimedScreen final : public Surface {
     void drawBatch(std::span<const RectCopy> copies) override { screen_.drawBatch(copies); }
     void showWhole(Bitmap32& picture) override { screen_.showWhole(picture); }
     void grab(Bitmap32& into) override { screen_.grab(into); }
+    bool holdsSteps() const override { return screen_.holdsSteps(); }
+    void holdStep() override { screen_.holdStep(); }
+    void showStep() override { screen_.showStep(); }
     // The time the step's last repaint left the GUI thread for the X server.
     void stepPainted() override { steps.push_back(lastPresented.load()); }
     std::atomic<Wall::time_point> lastPresented{};
@@ -67,7 +70,11 @@ int main(int argc, char** argv) {
     using namespace glimmora;
     int width = 1920, height = 1080;
     if (argc > 1) std::sscanf(argv[1], "%dx%d", &width, &height);
-    const bool listIntervals = argc > 2 && std::string(argv[2]) == "--intervals";
+    bool listIntervals = false, toolkitPath = false;
+    for (int i = 2; i < argc; ++i) {
+        listIntervals |= std::string(argv[i]) == "--intervals";
+        toolkitPath |= std::string(argv[i]) == "--toolkit";
+    }
     glimmora::test::XvfbServer xvfb(std::to_string(width) + "x" + std::to_string(height) + "x24");
     if (xvfb.display().empty()) {
         std::fprintf(stderr, "no Xvfb\n");
@@ -79,6 +86,7 @@ int main(int argc, char** argv) {
     QApplication app(qtArgc, argv);
 
     ScreenWidget window;
+    if (!toolkitPath) window.presentDirectly();
     window.setGeometry(0, 0, width, height);
     window.showFullScreen();
     for (int i = 0; i < 100 && (window.width() != width || !window.isVisible()); ++i) {

@@ -6,9 +6,12 @@
 #include <QPainter>
 #include <QRegion>
 #include <QThread>
+#include <QVarLengthArray>
 
 #include "core/blit.h"
 #include "platform/qt_bitmap.h"
+#include "platform/x_shm_presenter.h"
+#include "platform/x_window.h"
 
 namespace glimmora {
 
@@ -39,6 +42,72 @@ ScreenWidget::ScreenWidget(QWidget* parent) : QWidget(parent) {
     setMouseTracking(true);
 }
 
+ScreenWidget::~ScreenWidget() = default;
+
+void ScreenWidget::presentDirectly() {
+    if (direct_ || !onX11()) return;
+    setAttribute(Qt::WA_NativeWindow);
+    if (!XShmPresenter::supported(winId())) return;
+    setAttribute(Qt::WA_PaintOnScreen);
+    direct_ = true;
+}
+
+QPaintEngine* ScreenWidget::paintEngine() const {
+    // Nothing paints on the widget with a painter while it puts its pixels on
+    // the window itself.
+    return direct_ ? nullptr : QWidget::paintEngine();
+}
+
+bool ScreenWidget::havePresenter() {
+    // A new one when the size changed, or the native window was made anew
+    // (the toolkit does that when a window is given another parent).
+    if (!presenter_ || presenter_->size() != size() || presenter_->window() != winId()) {
+        presenter_.reset();
+        presenter_ = XShmPresenter::create(winId(), size());
+    }
+    if (presenter_) return true;
+    direct_ = false;
+    setAttribute(Qt::WA_PaintOnScreen, false);
+    update();
+    return false;
+}
+
+void ScreenWidget::putOnWindow(std::span<const QRect> rects) {
+    const std::lock_guard lock(presenterMutex_);
+    if (!havePresenter()) return;
+    const QImage image = imageView(display_, QImage::Format_RGB32);
+    if (scaled())
+        presenter_->putScaled(image);
+    else
+        presenter_->put(image, rects);
+}
+
+void ScreenWidget::stage(std::span<const Rect> rects) {
+    {
+        const std::lock_guard lock(presenterMutex_);
+        if (direct_ && havePresenter()) {
+            const QImage image = imageView(display_, QImage::Format_RGB32);
+            if (scaled()) {
+                presenter_->copyScaled(image);
+            } else {
+                QVarLengthArray<QRect, 16> qrects;
+                for (const Rect& r : rects) qrects.append(toQRect(r));
+                presenter_->copy(image, qrects);
+            }
+            return;
+        }
+    }
+    present(rects);
+}
+
+void ScreenWidget::showStaged() {
+    {
+        const std::lock_guard lock(presenterMutex_);
+        if (presenter_) presenter_->send();
+    }
+    if (presented_) presented_();
+}
+
 void ScreenWidget::fitDisplayToWidget() {
     if (display_.width() == width() && display_.height() == height()) return;
     Bitmap32 resized(width(), height());
@@ -53,18 +122,21 @@ bool ScreenWidget::scaled() const {
 }
 
 void ScreenWidget::present(const Rect& rect) {
-    if (scaled())
-        repaint();
-    else
-        repaint(toQRect(intersect(rect, display_.bounds())));
-    if (presented_) presented_();
+    present(std::span<const Rect>(&rect, 1));
 }
 
-void ScreenWidget::present(const QRegion& region) {
-    if (scaled())
+void ScreenWidget::present(std::span<const Rect> rects) {
+    if (direct_) {
+        stage(rects);
+        return showStaged();
+    }
+    if (scaled()) {
         repaint();
-    else
-        repaint(region.intersected(QRect(0, 0, display_.width(), display_.height())));
+    } else {
+        QRegion region;
+        for (const Rect& r : rects) region += toQRect(intersect(r, display_.bounds()));
+        repaint(region);
+    }
     if (presented_) presented_();
 }
 
@@ -74,6 +146,10 @@ void ScreenWidget::resizeEvent(QResizeEvent*) {
 }
 
 void ScreenWidget::paintEvent(QPaintEvent* event) {
+    if (direct_) {
+        const QRegion& region = event->region();
+        return putOnWindow(std::span<const QRect>(region.begin(), region.end()));
+    }
     QPainter painter(this);
     if (display_.isEmpty()) {
         painter.fillRect(event->rect(), Qt::black);
@@ -89,22 +165,30 @@ void ScreenWidget::paintEvent(QPaintEvent* event) {
     painter.drawImage(event->rect(), image, event->rect());
 }
 
+void QtSurface::show(std::span<const Rect> rects) {
+    if (holding_)
+        widget_.stage(rects);
+    else
+        widget_.present(rects);
+}
+
 void QtSurface::draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) {
     runOnGuiThread(&widget_, [&] {
         stretch_.draw(widget_.display(), dstRect, picture, srcRect);
-        widget_.present(dstRect);
+        show(std::span<const Rect>(&dstRect, 1));
     });
 }
 
 void QtSurface::drawBatch(std::span<const RectCopy> copies) {
-    // The worker waits until the screen shows the step, so it never runs ahead.
+    // The worker waits until the screen shows the step (or has it ready when
+    // held), so it never runs ahead.
     runOnGuiThread(&widget_, [&] {
-        QRegion changed;
+        changed_.clear();
         for (const RectCopy& c : copies) {
             stretch_.draw(widget_.display(), c.dstRect, *c.source, c.srcRect);
-            changed += toQRect(c.dstRect);
+            changed_.push_back(c.dstRect);
         }
-        widget_.present(changed);
+        show(changed_);
     });
 }
 
@@ -115,8 +199,14 @@ void QtSurface::showWhole(Bitmap32& picture) {
             std::swap(display, picture);
         else
             stretch_.draw(display, picture.bounds(), picture, picture.bounds());
-        widget_.present(picture.bounds());
+        const Rect whole = picture.bounds();
+        show(std::span<const Rect>(&whole, 1));
     });
+}
+
+void QtSurface::showStep() {
+    holding_ = false;
+    widget_.showStaged();
 }
 
 void QtSurface::grab(Bitmap32& into) {

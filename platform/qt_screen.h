@@ -5,7 +5,12 @@
 // work on the GUI thread.
 
 #include <QWidget>
+#include <atomic>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <vector>
 
 #include "core/bitmap32.h"
 #include "trans/surface.h"
@@ -13,10 +18,21 @@
 
 namespace glimmora {
 
+class XShmPresenter;
+
 class ScreenWidget : public QWidget {
     Q_OBJECT
   public:
     explicit ScreenWidget(QWidget* parent = nullptr);
+    ~ScreenWidget() override;
+
+    // Puts the display on the window through the X server's shared memory
+    // instead of the toolkit's backing store, where the window system allows
+    // it: a transition step then costs the GUI thread the copy of what it
+    // changed and no wait for the server. The widget becomes a native window
+    // of its own; widgets meant to show over it must be native windows too
+    // (Qt::WA_NativeWindow), or it hides them. Elsewhere nothing changes.
+    void presentDirectly();
 
     // The display bitmap: what the widget shows. Changing it does not repaint;
     // call update() (or present()) for that.
@@ -27,10 +43,20 @@ class ScreenWidget : public QWidget {
     // Repaints rect now (rather than at the next idle moment), so a transition
     // step is on screen before the worker goes on.
     void present(const Rect& rect);
-    // Repaints the region now: every rectangle of one step in one flush.
-    void present(const QRegion& region);
-    // Called on the GUI thread after every present(), once the pixels have been
-    // handed to the window system: for measuring when steps reach the screen.
+    // Repaints the rectangles now: every rectangle of one step in one flush.
+    void present(std::span<const Rect> rects);
+    // The two halves of present() for a step that is shown when it is due:
+    // stage() gets rects ready to be shown, showStaged() shows everything
+    // staged since. Where the widget does not present directly, stage()
+    // presents at once. showStaged() may be called from any thread: the
+    // transition's worker calls it when the step is due, which spares the
+    // step a trip through the GUI thread's event loop.
+    void stage(std::span<const Rect> rects);
+    void showStaged();
+    bool presentsDirectly() const { return direct_.load(std::memory_order_relaxed); }
+    // Called after every present() and showStaged(), on their thread, once the
+    // pixels have been handed to the window system: for measuring when steps
+    // reach the screen.
     void setPresentedHandler(std::function<void()> handler) { presented_ = std::move(handler); }
     // Keeps the display's size when the widget is resized and scales it to fill
     // the widget instead: for a window whose owner resizes it after the show
@@ -38,14 +64,24 @@ class ScreenWidget : public QWidget {
     // resolution changes).
     void setScaledToWidget(bool scaled) { scaledToWidget_ = scaled; }
 
+    QPaintEngine* paintEngine() const override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
   private:
     bool scaled() const;
+    // The presenter for the widget's size; when the shared image cannot be
+    // had, false, and the widget falls back to the toolkit's way for good.
+    bool havePresenter();
+    // The direct way of present() and paintEvent().
+    void putOnWindow(std::span<const QRect> rects);
 
     Bitmap32 display_;
+    std::mutex presenterMutex_;  // presenter_ is used by the worker in showStaged()
+    std::unique_ptr<XShmPresenter> presenter_;
+    std::atomic<bool> direct_ = false;  // read by the transition's worker
     bool scaledToWidget_ = false;
     std::function<void()> presented_;
 };
@@ -61,10 +97,18 @@ class QtSurface final : public Surface {
     // display's previous pixels back.
     void showWhole(Bitmap32& picture) override;
     void grab(Bitmap32& into) override;
+    bool holdsSteps() const override { return widget_.presentsDirectly(); }
+    void holdStep() override { holding_ = true; }
+    void showStep() override;
 
   private:
+    // Shows rects of the widget's display now, or stages them while a step is held.
+    void show(std::span<const Rect> rects);
+
     ScreenWidget& widget_;
-    NearestStretch stretch_;  // used on the GUI thread only
+    bool holding_ = false;       // set by the worker, read on the GUI thread it waits for
+    NearestStretch stretch_;     // used on the GUI thread only
+    std::vector<Rect> changed_;  // a step's rectangles, kept for its memory
 };
 
 class QtUiDispatcher final : public UiDispatcher {

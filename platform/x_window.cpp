@@ -13,12 +13,6 @@ namespace {
 
 constexpr int kWatchIntervalMs = 200;
 
-xcb_connection_t* connection() {
-    if (!onX11()) return nullptr;
-    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
-
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
     const xcb_intern_atom_cookie_t cookie =
         xcb_intern_atom(c, 0, uint16_t(std::strlen(name)), name);
@@ -34,8 +28,14 @@ bool onX11() {
     return qGuiApp && QGuiApplication::platformName() == QLatin1String("xcb");
 }
 
+xcb_connection_t* xConnection() {
+    if (!onX11()) return nullptr;
+    const auto* x11 = qGuiApp->nativeInterface<QNativeInterface::QX11Application>();
+    return x11 ? x11->connection() : nullptr;
+}
+
 std::optional<QSize> xWindowSize(uint64_t window) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = xConnection();
     if (!c) return std::nullopt;
     xcb_generic_error_t* error = nullptr;
     xcb_get_geometry_reply_t* reply =
@@ -48,14 +48,14 @@ std::optional<QSize> xWindowSize(uint64_t window) {
 }
 
 uint64_t xRootWindow() {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = xConnection();
     if (!c) return 0;
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c)).data;
     return screen ? screen->root : 0;
 }
 
 void keepOutOfTaskBar(QWidget& topLevel) {
-    xcb_connection_t* c = connection();
+    xcb_connection_t* c = xConnection();
     if (!c) return;
     // The toolkit merges its own states into what the window already carries
     // when it maps the window, so these stay.

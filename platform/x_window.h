@@ -13,11 +13,15 @@
 #include <optional>
 
 class QWidget;
+struct xcb_connection_t;
 
 namespace glimmora {
 
 // True when the application runs on the X11 platform.
 bool onX11();
+
+// The toolkit's connection to the X server; null when not on X11.
+xcb_connection_t* xConnection();
 
 // The size of an X11 window; nothing when it does not exist (or not on X11).
 std::optional<QSize> xWindowSize(uint64_t window);

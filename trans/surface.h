@@ -54,6 +54,17 @@ class Surface {
     // the target does not have (a target smaller than the picture) become opaque black.
     virtual void grab(Bitmap32& into) = 0;
 
+    // A surface whose copies reach the screen only when it sends them (a window
+    // that puts its pixels on the X server itself) may hold a step's copies back:
+    // the transition then makes them as soon as the step is computed, between
+    // holdStep() and showStep(), and calls showStep() when the step is due, so the
+    // step reaches the screen on time however long its copies took. The others
+    // show every copy as it is made, and the transition waits before the first.
+    // Same threads as draw.
+    virtual bool holdsSteps() const { return false; }
+    virtual void holdStep() {}
+    virtual void showStep() {}
+
     // Called from the worker thread after the last `draw` of one step: the step is
     // complete on the target. A screen surface may present it now; the headless
     // surface hands it to its step observer. Does nothing by default.

@@ -50,35 +50,64 @@ void TransitionContext::Execute() {
             target_.transitionPainted();
         }
     } catch (...) {
-        // A failing effect ends the transition quietly; the show goes on.
+        // A failing effect ends the transition quietly; the show goes on with
+        // what the effect has copied so far on the screen.
+        try {
+            if (holdsSteps_) target_.showStep();
+        } catch (...) {
+        }
     }
     releasePictures();
 }
 
 void TransitionContext::playSteps(EffectStepper& stepper) {
     const StopCheck check = stepper.stopCheck();
+    const uint64_t frame = uint64_t(std::max(FrameDelay, 0)) * 1000;
+    stepDue_ = clock_.microseconds();
+    holdsSteps_ = target_.holdsSteps();
     for (bool first = true;; first = false) {
         const bool testBefore =
             check == StopCheck::BeforeStep || (check == StopCheck::BeforeLaterSteps && !first);
-        if (testBefore && stopRequested()) return;
-        frameStart_ = clock_.microseconds();
+        if (testBefore && stopRequested()) {
+            // The shown step's frame ends as any wait does on a stop: at the
+            // end of the slice in which it is seen.
+            if (!first) waitUntil(stepDue_);
+            return;
+        }
+        if (holdsSteps_)
+            target_.holdStep();
+        else
+            stepAwaitsFirstCopy_ = true;
         const bool more = stepper.step();
+        if (holdsSteps_) {
+            waitUntil(stepDue_);
+            frameStart_ = clock_.microseconds();
+            target_.showStep();
+        } else {
+            awaitStepTime();  // a step that copied nothing takes its frame all the same
+        }
         target_.stepPainted();
         if (check == StopCheck::AfterStep && (!more || stopRequested())) return;
-        waitOutFrame();
-        if (!more) return;
+        stepDue_ = frameStart_ + frame;
+        if (!more) return waitUntil(stepDue_);
     }
 }
 
-void TransitionContext::waitOutFrame() {
-    // Paces on the microsecond clock, so a step lasts its frame delay and not a
-    // millisecond more; sleeps in slices of at most 1 ms so a stop flag is seen
-    // within about a millisecond. A slow step is not made up for later.
-    const uint64_t frame = uint64_t(std::max(FrameDelay, 0)) * 1000;
+void TransitionContext::awaitStepTime() {
+    if (!stepAwaitsFirstCopy_) return;
+    stepAwaitsFirstCopy_ = false;
+    waitUntil(stepDue_);
+    frameStart_ = clock_.microseconds();
+}
+
+void TransitionContext::waitUntil(uint64_t due) {
+    // Paces on the microsecond clock, so a frame lasts its frame delay and not
+    // a millisecond more; sleeps in slices of at most 1 ms so a stop flag is
+    // seen within about a millisecond.
     for (;;) {
-        const uint64_t elapsed = clock_.microseconds() - frameStart_;
-        if (elapsed >= frame) return;
-        clock_.sleepMicroseconds(uint32_t(std::min<uint64_t>(frame - elapsed, 1000)));
+        const uint64_t now = clock_.microseconds();
+        if (now >= due) return;
+        clock_.sleepMicroseconds(uint32_t(std::min<uint64_t>(due - now, 1000)));
         if (stopRequested()) return;
     }
 }

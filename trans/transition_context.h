@@ -34,14 +34,22 @@
 // that compose a whole frame build it in WorkPicture and DrawWork it.
 //
 // Who paces: the context, never the stepper. Execute runs the one step loop:
-//     frame start := now;  more := stepper.step();  the step is reported painted;
-//     wait until FrameDelay has passed since the frame start, sleeping in slices
-//     of at most 1 ms and leaving early once TransAbort or TransSkip is raised;
-// and ends the effect when no more steps follow or a stop flag is set, tested
-// where the stepper's StopCheck says (trans/effect_stepper.h): after each step,
-// the last frame then not waited out, or before each step. A stepper never
-// sleeps, reads the time or reads the flags. When the effect has ended, the
-// context paints the complete new picture (unless TransNoFinalCopy is set) and
+//     more := stepper.step();  the step is reported painted;
+// where the step's first copy to the screen waits until FrameDelay has passed
+// since the step before's first copy (the first step's goes at once), so a
+// step is computed while the one before is on screen and reaches the screen
+// one frame delay after it, however long the computing took within that
+// frame; a step that copies nothing waits out its frame all the same. On a
+// target that holds steps (Surface::holdsSteps), the copies are made at once
+// and the wait comes before the step is shown instead. Waits
+// sleep in slices of at most 1 ms and end early once TransAbort or TransSkip
+// is raised. A step that takes longer than its frame is not made up for
+// later. The loop ends the effect when no more steps follow or a stop flag is
+// set, tested where the stepper's StopCheck says (trans/effect_stepper.h):
+// after each step, the last frame then not waited out, or before each step;
+// otherwise the last step's frame is waited out. A stepper never sleeps,
+// reads the time or reads the flags. When the effect has ended, the context
+// paints the complete new picture (unless TransNoFinalCopy is set) and
 // frees everything. A set-up or a step may throw: the transition then ends
 // quietly without its final copy.
 // ---------------------------------------------------------------------------
@@ -91,18 +99,31 @@ class TransitionContext {
     Random& random() { return random_; }
 
     // SrcRect of the picture onto DstRect of the screen, on the user-interface thread.
-    void DrawNew() { target_.draw(newPicture_, SrcRect, DstRect); }
-    void DrawOld() { target_.draw(oldPicture_, SrcRect, DstRect); }
-    void DrawWork() { target_.draw(workPicture_, SrcRect, DstRect); }
+    void DrawNew() { draw(newPicture_); }
+    void DrawOld() { draw(oldPicture_); }
+    void DrawWork() { draw(workPicture_); }
     // DrawWork of the whole frame, for a WorkPicture rebuilt completely at every
     // step: the screen may take its pixels in exchange for its own.
-    void ShowWork() { target_.showWhole(workPicture_); }
-    void drawBatch(std::span<const RectCopy> copies) { target_.drawBatch(copies); }
+    void ShowWork() {
+        awaitStepTime();
+        target_.showWhole(workPicture_);
+    }
+    void drawBatch(std::span<const RectCopy> copies) {
+        awaitStepTime();
+        target_.drawBatch(copies);
+    }
 
   private:
     // The step loop: paces the stepper's steps and ends them on the stop flags.
     void playSteps(EffectStepper& stepper);
-    void waitOutFrame();
+    void draw(const Bitmap32& picture) {
+        awaitStepTime();
+        target_.draw(picture, SrcRect, DstRect);
+    }
+    // Before a step's first copy to the screen: waits until the step is due and
+    // starts its frame. Later copies of the same step go at once.
+    void awaitStepTime();
+    void waitUntil(uint64_t microseconds);
     bool stopRequested() const { return state_.stopRequested(); }
     void releasePictures();
 
@@ -114,7 +135,12 @@ class TransitionContext {
     Bitmap32 newPicture_;
     Bitmap32 oldPicture_;
     Bitmap32 workPicture_;
-    uint64_t frameStart_ = 0;  // microseconds
+    // Clock microseconds: when the current step's frame began (its first copy
+    // to the screen), and when the next step is due.
+    uint64_t frameStart_ = 0;
+    uint64_t stepDue_ = 0;
+    bool stepAwaitsFirstCopy_ = false;
+    bool holdsSteps_ = false;
 };
 
 }  // namespace glimmora

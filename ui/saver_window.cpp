@@ -7,6 +7,7 @@
 #include <QCursor>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
@@ -159,6 +160,7 @@ void SaverWindow::start() {
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     session_->start();
     keepOutOfTaskBar(*this);
+    presentScreensDirectly();
     if (secondWindow_) {
         keepOutOfTaskBar(*secondWindow_);
         secondWindow_->show();
@@ -171,6 +173,15 @@ void SaverWindow::start() {
     show_->start();
 }
 
+void SaverWindow::presentScreensDirectly() {
+    screen_->presentDirectly();
+    if (screen_->presentsDirectly())
+        for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (child != screen_) child->setAttribute(Qt::WA_NativeWindow);
+    if (secondWindow_)
+        if (auto* second = secondWindow_->findChild<ScreenWidget*>()) second->presentDirectly();
+}
+
 void SaverWindow::startInHackWindow() {
     session_->start();
     const uint64_t host = *hackWindow_;
@@ -181,6 +192,7 @@ void SaverWindow::startInHackWindow() {
         setWindowFlags(Qt::FramelessWindowHint);
         winId();
         windowHandle()->setParent(foreign);
+        presentScreensDirectly();
         move(0, 0);
         show();
         // The show keeps the size it began with; the screen scales it to the window.
@@ -194,6 +206,7 @@ void SaverWindow::startInHackWindow() {
             [this] { terminate(); }, this);
     } else {
         keepOutOfTaskBar(*this);
+        presentScreensDirectly();
         showFullScreen();
     }
     show_->start();
@@ -234,8 +247,30 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
         } else if (const std::optional<InputEvent> input = toInputEvent(*event)) {
             session_->exitFilter().filter(*input, cursorPosition());
         }
+        if (passedToStrip(watched, *event)) return true;
     }
     return false;  // every event goes on to its normal handling
+}
+
+bool SaverWindow::passedToStrip(QObject* watched, QEvent& event) {
+    // The strip has a window of its own over the screen's (see
+    // presentScreensDirectly). The move that shows it can be followed by a
+    // click before the X server has it on the screen: the server then gives
+    // the click to the screen, where the toolkit alone would have given it to
+    // the strip it has just shown. Such a click goes to the strip.
+    const QEvent::Type type = event.type();
+    if (!strip_ || !strip_->isVisible() || !strip_->windowHandle() ||
+        watched != screen_->windowHandle() ||
+        (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease &&
+         type != QEvent::MouseButtonDblClick))
+        return false;
+    const auto& mouse = static_cast<const QMouseEvent&>(event);
+    const QPointF at = mouse.position() + screen_->pos() - strip_->pos();
+    if (!strip_->rect().contains(at.toPoint())) return false;
+    QMouseEvent forStrip(type, at, at, mouse.globalPosition(), mouse.button(), mouse.buttons(),
+                         mouse.modifiers(), mouse.pointingDevice());
+    QCoreApplication::sendEvent(strip_->windowHandle(), &forStrip);
+    return true;
 }
 
 void SaverWindow::changeEvent(QEvent* event) {

@@ -83,6 +83,14 @@ class SaverWindow final : public QWidget, private WindowHost {
 
     void removeExitFilter();
     void startInHackWindow();
+    // The show's screens put their pixels on the X server themselves (a step
+    // then reaches the screen when it is due); what shows over the first one
+    // (the control strip, the video panel) gets a window of its own to stay
+    // above it.
+    void presentScreensDirectly();
+    // Hands the strip a click that the X server gave the screen beneath it;
+    // true when it did.
+    bool passedToStrip(QObject* watched, QEvent& event);
     void showWallpaperNotice();
 
     SaverData& data_;
