@@ -1,14 +1,17 @@
 // Transition steps on a real screen: a full-screen window on a private Xvfb of
-// the given size, the player's Qt surface (each step copied into the window's
-// picture, only its changed rectangles repainted, the worker waiting until
-// they are flushed) and the real clock with the show's 9 ms frame delay. For a
-// crossfade, an ellipse, a slide and a zoom at speed 10: the fraction of steps
-// whose last repaint leaves the GUI thread within their frame delay (+1 ms, the
-// resolution frame delays are given in) of the step before's, and the whole
+// the given size, the player's Qt surface and the real clock with the show's
+// 9 ms frame delay. The player's way: the screen puts its pixels on the X
+// server through its own shared-memory image, a step's copies are made as
+// soon as it is computed and sent when it is due. With --toolkit, the peer:
+// every step painted into the toolkit's backing store and flushed when it is
+// due. For a crossfade, an ellipse, a slide and a zoom at speed 10: the
+// fraction of steps handed to the X server within their frame delay (+1 ms,
+// the resolution frame delays are given in) of the step before, and the whole
 // transition's time against its plan (steps x frame delay). Targets: 95 % on
 // time at 1920x1080, and within 1.2 x the plan at 3840x2160.
 //
-//   bench_qt_screen_steps WxH [--intervals]   (bench/qt_screen_steps.sh runs both sizes)
+//   bench_qt_screen_steps WxH [--toolkit] [--intervals]
+//   (bench/qt_screen_steps.sh runs both sizes both ways)
 //
 // --intervals also lists every step's interval in milliseconds on stderr.
 

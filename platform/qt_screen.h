@@ -1,8 +1,10 @@
 #pragma once
 // The show on a real window: ScreenWidget holds the display bitmap and paints
-// it; QtSurface is the transition target on it (copies from the worker thread
-// run on the GUI thread, which the worker waits for); QtUiDispatcher queues
-// work on the GUI thread.
+// it (on X11 the show's screens put it on their windows themselves, see
+// presentDirectly); QtSurface is the transition target on it (copies from the
+// worker thread run on the GUI thread, which the worker waits for; on a screen
+// that presents directly, a step is held and sent when due); QtUiDispatcher
+// queues work on the GUI thread.
 
 #include <QWidget>
 #include <atomic>
@@ -108,7 +110,7 @@ class QtSurface final : public Surface {
     ScreenWidget& widget_;
     bool holding_ = false;       // set by the worker, read on the GUI thread it waits for
     NearestStretch stretch_;     // used on the GUI thread only
-    std::vector<Rect> changed_;  // a step's rectangles, kept for its memory
+    std::vector<Rect> changed_;  // a step's rectangles, reused from step to step
 };
 
 class QtUiDispatcher final : public UiDispatcher {
