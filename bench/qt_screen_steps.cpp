@@ -5,15 +5,18 @@
 // soon as it is computed and sent when it is due. With --toolkit, the peer:
 // every step painted into the toolkit's backing store and flushed when it is
 // due. For a crossfade, an ellipse, a slide and a zoom at speed 10: the
-// fraction of steps handed to the X server within their frame delay (+1 ms,
-// the resolution frame delays are given in) of the step before, and the whole
-// transition's time against its plan (steps x frame delay). Targets: 95 % on
+// fraction of steps on the screen (the X server has answered a request sent
+// after the step's puts) within their frame delay (+1 ms, the resolution
+// frame delays are given in) of the step before, and the whole transition's
+// time against its plan (steps x frame delay). Targets: 95 % on
 // time at 1920x1080, and within 1.2 x the plan at 3840x2160.
 //
 //   bench_qt_screen_steps WxH [--toolkit] [--intervals]
 //   (bench/qt_screen_steps.sh runs both sizes both ways)
 //
 // --intervals also lists every step's interval in milliseconds on stderr.
+
+#include <xcb/xcb.h>
 
 #include <QApplication>
 #include <QEventLoop>
@@ -30,6 +33,7 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "platform/qt_screen.h"
+#include "platform/x_window.h"
 #include "tests/support/xvfb_server.h"
 #include "trans/effect_catalogue.h"
 #include "trans/transition_runner.h"
@@ -51,7 +55,7 @@ class TimedScreen final : public Surface {
     bool holdsSteps() const override { return screen_.holdsSteps(); }
     void holdStep() override { screen_.holdStep(); }
     void showStep() override { screen_.showStep(); }
-    // The time the step's last repaint left the GUI thread for the X server.
+    // The time the step was last known to be on the screen.
     void stepPainted() override { steps.push_back(lastPresented.load()); }
     std::atomic<Wall::time_point> lastPresented{};
     std::vector<Wall::time_point> steps;
@@ -99,7 +103,14 @@ int main(int argc, char** argv) {
     window.fitDisplayToWidget();
     QtSurface screen(window);
     TimedScreen timed(screen);
-    window.setPresentedHandler([&] { timed.lastPresented.store(Wall::now()); });
+    // A step is on the screen when the X server has put it there: the answer
+    // to a request sent after the step's puts says so. Asked the same way for
+    // both ways of presenting, on the thread that presented.
+    window.setPresentedHandler([&] {
+        xcb_connection_t* c = xConnection();
+        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        timed.lastPresented.store(Wall::now());
+    });
     QtUiDispatcher ui;
     SystemClock clock;
     Random random(3);
