@@ -126,9 +126,11 @@ class SaverOnXvfb : public ::testing::Test {
   protected:
     void SetUp() override {
         if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
-        xvfb_ = std::make_unique<XvfbServer>(std::vector<std::string>(
-            size_t(screenCount_),
-            std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"));
+        xvfb_ = std::make_unique<XvfbServer>(
+            std::vector<std::string>(
+                size_t(screenCount_),
+                std::to_string(kScreenWidth) + "x" + std::to_string(kScreenHeight) + "x24"),
+            serverArguments_);
         ASSERT_FALSE(xvfb_->display().empty()) << "Xvfb did not start";
         for (const char* folder : {"runtime", "config", "bin", "show", "data"})
             std::filesystem::create_directory(dir_.file(folder));
@@ -269,6 +271,7 @@ class SaverOnXvfb : public ::testing::Test {
     TempDir dir_;
     std::unique_ptr<XvfbServer> xvfb_;
     std::map<std::string, std::string> environment_;
+    std::vector<std::string> serverArguments_;
 };
 
 // --- the show -----------------------------------------------------------------
@@ -300,6 +303,34 @@ TEST_F(SaverOnXvfb, FullScreenShowsTheItemsInOrderThroughTransitions) {
     xdotool("key Escape");
     EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
     expectNoExtractedMedia();
+}
+
+// A server without shared-memory images (a display reached over the network
+// has none the player can use): the screen paints through the toolkit's
+// backing store instead, and the show looks the same.
+class SaverWithoutSharedMemory : public SaverOnXvfb {
+  protected:
+    SaverWithoutSharedMemory() { serverArguments_ = {"-extension", "MIT-SHM"}; }
+};
+
+TEST_F(SaverWithoutSharedMemory, ShowsTheItemsThroughTransitionsAllTheSame) {
+    const std::string saver = buildSaver("Seconds = 2\nEffectSpeed = 10\nEffect = [115, 9, 23]\n" +
+                                         exits(false, false, false, true));
+    ASSERT_EQ(x("xdpyinfo -display " + xvfb_->display()).out.find("MIT-SHM"), std::string::npos);
+    xdotool("mousemove 400 300");
+    auto player = startPlayer(saver, {"/s"});
+    std::vector<int> shown;
+    const bool enough = waitUntil(
+        [&] {
+            const int item = itemOnScreen(screenshot());
+            if (item >= 0 && (shown.empty() || shown.back() != item)) shown.push_back(item);
+            return shown.size() >= 3 || !player->running();
+        },
+        60s);
+    EXPECT_TRUE(enough) << playerErrors();
+    EXPECT_EQ(shown, (std::vector<int>{0, 1, 2}));
+    xdotool("key Escape");
+    EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
 }
 
 // --- two monitors -------------------------------------------------------------

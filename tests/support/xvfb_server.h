@@ -26,8 +26,10 @@ class XvfbServer {
     explicit XvfbServer(const std::string& geometry)
         : XvfbServer(std::vector<std::string>{geometry}) {}
     // One X screen per geometry: screen N is display() + "." + N; each is a monitor
-    // of its own to Qt.
-    explicit XvfbServer(const std::vector<std::string>& screens) {
+    // of its own to Qt. extraArguments go to the server as they are (such as
+    // "-extension", "MIT-SHM" to turn an extension off).
+    explicit XvfbServer(const std::vector<std::string>& screens,
+                        const std::vector<std::string>& extraArguments = {}) {
         int fds[2];
         if (screens.empty() || pipe(fds) != 0) return;
         const std::string fd = std::to_string(fds[1]);
@@ -35,6 +37,7 @@ class XvfbServer {
         for (size_t i = 0; i < screens.size(); ++i)
             arguments.insert(arguments.end(), {"-screen", std::to_string(i), screens[i]});
         arguments.insert(arguments.end(), {"-nolisten", "tcp", "-noreset", "-ardelay", "600000"});
+        arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
