@@ -29,21 +29,21 @@ Pixel coded(int x, int y, Pixel tag) {
 }
 
 // Starts the server and the application on it once; false when there is no
-// server.
+// server. The server ends with the program (the application, whose
+// connection it would be, is never destroyed: nothing talks to it then).
 bool ensureX11Application() {
-    static XvfbServer* xvfb = nullptr;  // kept until the program ends
-    if (!xvfb) {
-        if (!XvfbServer::installed()) return false;
-        xvfb = new XvfbServer("640x480x24");
-        if (xvfb->display().empty()) return false;
-        setenv("DISPLAY", xvfb->display().c_str(), 1);
+    if (!XvfbServer::installed()) return false;
+    static XvfbServer xvfb("640x480x24");
+    if (xvfb.display().empty()) return false;
+    if (!QCoreApplication::instance()) {
+        setenv("DISPLAY", xvfb.display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
         static int argc = 1;
         static char name[] = "test";
         static char* argv[] = {name, nullptr};
         new QApplication(argc, argv);
     }
-    return QCoreApplication::instance() != nullptr;
+    return true;
 }
 
 class ScreenWidgetOnX11 : public ::testing::Test {
