@@ -72,30 +72,23 @@ bool ScreenWidget::havePresenter() {
     return false;
 }
 
-void ScreenWidget::putOnWindow(std::span<const QRect> rects) {
+bool ScreenWidget::putOnWindow(std::span<const QRect> rects, bool send) {
     const std::lock_guard lock(presenterMutex_);
-    if (!havePresenter()) return;
+    if (!havePresenter()) return false;
     const QImage image = imageView(display_, QImage::Format_RGB32);
     if (scaled())
-        presenter_->putScaled(image);
+        presenter_->copyScaled(image);
     else
-        presenter_->put(image, rects);
+        presenter_->copy(image, rects);
+    if (send) presenter_->send();
+    return true;
 }
 
 void ScreenWidget::stage(std::span<const Rect> rects) {
-    {
-        const std::lock_guard lock(presenterMutex_);
-        if (direct_ && havePresenter()) {
-            const QImage image = imageView(display_, QImage::Format_RGB32);
-            if (scaled()) {
-                presenter_->copyScaled(image);
-            } else {
-                QVarLengthArray<QRect, 16> qrects;
-                for (const Rect& r : rects) qrects.append(toQRect(r));
-                presenter_->copy(image, qrects);
-            }
-            return;
-        }
+    if (direct_) {
+        QVarLengthArray<QRect, 16> qrects;
+        for (const Rect& r : rects) qrects.append(toQRect(r));
+        if (putOnWindow(qrects, false)) return;
     }
     present(rects);
 }
@@ -148,7 +141,8 @@ void ScreenWidget::resizeEvent(QResizeEvent*) {
 void ScreenWidget::paintEvent(QPaintEvent* event) {
     if (direct_) {
         const QRegion& region = event->region();
-        return putOnWindow(std::span<const QRect>(region.begin(), region.end()));
+        putOnWindow(std::span<const QRect>(region.begin(), region.end()), true);
+        return;
     }
     QPainter painter(this);
     if (display_.isEmpty()) {

@@ -77,8 +77,11 @@ class ScreenWidget : public QWidget {
     // The presenter for the widget's size; when the shared image cannot be
     // had, false, and the widget falls back to the toolkit's way for good.
     bool havePresenter();
-    // The direct way of present() and paintEvent().
-    void putOnWindow(std::span<const QRect> rects);
+    // The direct way of stage() and paintEvent(): copies rects of the display
+    // into the window's shared image (the whole display scaled, when scaled),
+    // and sends them when send is set. False when the widget has fallen back
+    // to the toolkit's way.
+    bool putOnWindow(std::span<const QRect> rects, bool send);
 
     Bitmap32 display_;
     std::mutex presenterMutex_;  // presenter_ is used by the worker in showStaged()

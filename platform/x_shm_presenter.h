@@ -34,27 +34,19 @@ class XShmPresenter {
 
     QSize size() const { return size_; }
     uint64_t window() const { return window_; }
-    // Copies the rectangles of picture (RGB32) to the same places on the
-    // window; where they reach past the picture, the window turns black.
-    // Rectangles may overlap: each is copied and sent as it is, which for a
-    // step's many small rectangles is far cheaper than merging them.
-    void put(const QImage& picture, std::span<const QRect> rects) {
-        copy(picture, rects);
-        send();
-    }
-    // put() in two halves: copy() makes the copies in the shared image and
-    // send() has the server put everything copied since the last send() on the
-    // window, which is then quick and takes the same time whatever was copied.
-    // The toolkit's connection may be used from any thread; the presenter's
-    // own state is not guarded: one thread at a time.
+    // Copies the rectangles of picture (RGB32) into the shared image, at the
+    // same places as on the window; where they reach past the picture, the
+    // window will be black. Rectangles may overlap: each is copied and sent as
+    // it is, which for a step's many small rectangles is far cheaper than
+    // merging them.
     void copy(const QImage& picture, std::span<const QRect> rects);
-    void send();
-    // Draws picture scaled smoothly over the whole window.
-    void putScaled(const QImage& picture) {
-        copyScaled(picture);
-        send();
-    }
+    // Draws picture scaled smoothly over the whole shared image.
     void copyScaled(const QImage& picture);
+    // Has the server put everything copied since the last send() on the
+    // window: quick, and the same time whatever was copied. The toolkit's
+    // connection may be used from any thread; the presenter's own state is not
+    // guarded: one thread at a time.
+    void send();
 
   private:
     XShmPresenter(uint64_t window, QSize size) : window_(uint32_t(window)), size_(size) {}

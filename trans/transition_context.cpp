@@ -80,8 +80,7 @@ void TransitionContext::playSteps(EffectStepper& stepper) {
             stepAwaitsFirstCopy_ = true;
         const bool more = stepper.step();
         if (holdsSteps_) {
-            waitUntil(stepDue_);
-            frameStart_ = clock_.microseconds();
+            startFrame();
             target_.showStep();
         } else {
             awaitStepTime();  // a step that copied nothing takes its frame all the same
@@ -96,6 +95,10 @@ void TransitionContext::playSteps(EffectStepper& stepper) {
 void TransitionContext::awaitStepTime() {
     if (!stepAwaitsFirstCopy_) return;
     stepAwaitsFirstCopy_ = false;
+    startFrame();
+}
+
+void TransitionContext::startFrame() {
     waitUntil(stepDue_);
     frameStart_ = clock_.microseconds();
 }

@@ -123,6 +123,8 @@ class TransitionContext {
     // Before a step's first copy to the screen: waits until the step is due and
     // starts its frame. Later copies of the same step go at once.
     void awaitStepTime();
+    // Waits until the step is due and starts its frame.
+    void startFrame();
     void waitUntil(uint64_t microseconds);
     bool stopRequested() const { return state_.stopRequested(); }
     void releasePictures();

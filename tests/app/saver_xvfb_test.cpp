@@ -180,6 +180,19 @@ class SaverOnXvfb : public ::testing::Test {
         return saver;
     }
 
+    // The items in the order the screen shows them, each counted once per
+    // showing, until count have been seen (true) or the player has ended or a
+    // minute has passed (false).
+    bool collectItemsShown(std::vector<int>& shown, size_t count, ChildProcess& player) {
+        return waitUntil(
+            [&] {
+                const int item = itemOnScreen(screenshot());
+                if (item >= 0 && (shown.empty() || shown.back() != item)) shown.push_back(item);
+                return shown.size() >= count || !player.running();
+            },
+            60s);
+    }
+
     std::unique_ptr<ChildProcess> startPlayer(const std::string& program,
                                               const std::vector<std::string>& arguments) {
         return std::make_unique<ChildProcess>(program, arguments, environment_,
@@ -281,15 +294,8 @@ TEST_F(SaverOnXvfb, FullScreenShowsTheItemsInOrderThroughTransitions) {
                                          exits(false, false, false, true));
     xdotool("mousemove 400 300");
     auto player = startPlayer(saver, {"/s"});
-    // The items in the order the screen shows them, each counted once per showing.
     std::vector<int> shown;
-    const bool enough = waitUntil(
-        [&] {
-            const int item = itemOnScreen(screenshot());
-            if (item >= 0 && (shown.empty() || shown.back() != item)) shown.push_back(item);
-            return shown.size() >= 5 || !player->running();
-        },
-        60s);
+    const bool enough = collectItemsShown(shown, 5, *player);
     EXPECT_TRUE(enough) << playerErrors();
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2, 0, 1}));
     EXPECT_EQ(cursorVisible(), std::optional<bool>(false)) << "the show keeps the cursor hidden";
@@ -320,13 +326,7 @@ TEST_F(SaverWithoutSharedMemory, ShowsTheItemsThroughTransitionsAllTheSame) {
     xdotool("mousemove 400 300");
     auto player = startPlayer(saver, {"/s"});
     std::vector<int> shown;
-    const bool enough = waitUntil(
-        [&] {
-            const int item = itemOnScreen(screenshot());
-            if (item >= 0 && (shown.empty() || shown.back() != item)) shown.push_back(item);
-            return shown.size() >= 3 || !player->running();
-        },
-        60s);
+    const bool enough = collectItemsShown(shown, 3, *player);
     EXPECT_TRUE(enough) << playerErrors();
     EXPECT_EQ(shown, (std::vector<int>{0, 1, 2}));
     xdotool("key Escape");

@@ -62,43 +62,55 @@ class HoldingSurface final : public Surface {
     bool holding_ = false;
 };
 
+constexpr int kW = 48, kH = 36, kSteps = 12;
+
 struct Played {
     std::vector<Bitmap32> steps;  // the screen after each step
     std::vector<uint32_t> stepTicks;
     Bitmap32 final;
 };
 
-Played playShowingAtOnce(int effect, int w, int h, int n) {
+Played playShowingAtOnce(int effect) {
     Played played;
-    played.final = codedPicture(kOldTag, w, h);
+    played.final = codedPicture(kOldTag, kW, kH);
     VirtualClock clock;
     BitmapPool pool;
     TransitionState state;
-    state.TransSteps = n;
+    state.TransSteps = kSteps;
     HeadlessSurface surface(played.final);
     surface.onStep = [&](const Bitmap32& screen) {
         played.steps.push_back(screen);
         played.stepTicks.push_back(clock.tickCount());
     };
-    TransitionContext(effect, surface, codedPicture(kNewTag, w, h), 9, state, clock, pool, 5)
+    TransitionContext(effect, surface, codedPicture(kNewTag, kW, kH), 9, state, clock, pool, 5)
         .Execute();
     return played;
 }
+
+// The same play on a holding surface; throwAtStep as in HoldingSurface.
+struct PlayedHeld {
+    Bitmap32 screen = codedPicture(kOldTag, kW, kH);
+    VirtualClock clock;
+    HoldingSurface surface{screen, clock};
+
+    explicit PlayedHeld(int effect, int throwAtStep = -1) {
+        BitmapPool pool;
+        TransitionState state;
+        state.TransSteps = kSteps;
+        surface.throwAtStep = throwAtStep;
+        TransitionContext(effect, surface, codedPicture(kNewTag, kW, kH), 9, state, clock, pool, 5)
+            .Execute();
+    }
+};
 
 TEST(HeldSteps, ShowTheSameScreensAtTheSameTimesWithTheCopiesMadeAhead) {
     // A slide (one copy a step), an ellipse (a batch of rows), the crossfade
     // (whole frames handed over) and a zoom.
     for (const int effect : {5, 71, 115, 103}) {
         SCOPED_TRACE(effect);
-        const Played reference = playShowingAtOnce(effect, 48, 36, 12);
-        Bitmap32 screen = codedPicture(kOldTag, 48, 36);
-        VirtualClock clock;
-        BitmapPool pool;
-        TransitionState state;
-        state.TransSteps = 12;
-        HoldingSurface surface(screen, clock);
-        TransitionContext(effect, surface, codedPicture(kNewTag, 48, 36), 9, state, clock, pool, 5)
-            .Execute();
+        const Played reference = playShowingAtOnce(effect);
+        PlayedHeld held(effect);
+        HoldingSurface& surface = held.surface;
 
         ASSERT_EQ(surface.shown.size(), reference.steps.size());
         EXPECT_EQ(surface.held, int(surface.shown.size()));
@@ -106,7 +118,7 @@ TEST(HeldSteps, ShowTheSameScreensAtTheSameTimesWithTheCopiesMadeAhead) {
             EXPECT_EQ(surface.shown[k], reference.steps[k]) << "step " << k;
             EXPECT_EQ(surface.showTicks[k], reference.stepTicks[k]) << "step " << k;
         }
-        EXPECT_EQ(screen, reference.final);
+        EXPECT_EQ(held.screen, reference.final);
         // Every copy of a step is made when the step before is shown, a frame
         // before its own step is shown (the final copy, after the last frame,
         // left out).
@@ -125,21 +137,14 @@ TEST(HeldSteps, ShowTheSameScreensAtTheSameTimesWithTheCopiesMadeAhead) {
 TEST(HeldSteps, AStepThatFailsStillShowsWhatItCopied) {
     // Effect 10 makes four copies a step; the third step's second copy fails,
     // which ends the transition without its final copy.
-    const Played reference = playShowingAtOnce(10, 48, 36, 12);
-    Bitmap32 screen = codedPicture(kOldTag, 48, 36);
-    VirtualClock clock;
-    BitmapPool pool;
-    TransitionState state;
-    state.TransSteps = 12;
-    HoldingSurface surface(screen, clock);
-    surface.throwAtStep = 2;
-    TransitionContext(10, surface, codedPicture(kNewTag, 48, 36), 9, state, clock, pool, 5)
-        .Execute();
+    const Played reference = playShowingAtOnce(10);
+    PlayedHeld held(10, 2);
+    const HoldingSurface& surface = held.surface;
     ASSERT_EQ(surface.shown.size(), 3u);
     EXPECT_EQ(surface.shown[1], reference.steps[1]);
     // The failed step's first copy reached the screen.
     EXPECT_NE(surface.shown[2], surface.shown[1]);
-    EXPECT_EQ(screen, surface.shown[2]);
+    EXPECT_EQ(held.screen, surface.shown[2]);
 }
 
 }  // namespace
