@@ -161,6 +161,34 @@ TEST(PackCli, InspectWarnsAboutEmptyRecords) {
     EXPECT_EQ(inspected.err.find("item 0"), std::string::npos) << inspected.err;
 }
 
+// Windows metafiles are packaged, with a warning for each: the player cannot show them.
+TEST(PackCli, BuildAndInspectWarnAboutEveryMetafileItem) {
+    Authoring a;
+    writeBytes(a.dir.file("chart.wmf"), {0xD7, 0xCD, 0xC6, 0x9A});
+    writeBytes(a.dir.file("plan.EMF"), {1, 0, 0, 0});
+    a.manifest(R"(SaverName = "Metafiles"
+[[item]]
+file = "a.jpg"
+[[item]]
+file = "chart.wmf"
+[[item]]
+file = "plan.EMF"
+)");
+    const auto built = a.build();
+    ASSERT_EQ(built.status, 0) << built.err;
+    const auto inspected = runCommand(kPack + " inspect " + a.dir.file("saver"));
+    EXPECT_EQ(inspected.status, 0) << inspected.err;
+    for (const std::string& err : {built.err, inspected.err}) {
+        EXPECT_NE(err.find("warning: item 1 (.wmf) is a Windows metafile, which the player "
+                           "cannot show"),
+                  std::string::npos)
+            << err;
+        EXPECT_NE(err.find("warning: item 2 (.EMF) is a Windows metafile"), std::string::npos)
+            << err;
+        EXPECT_EQ(err.find("item 0"), std::string::npos) << err;
+    }
+}
+
 TEST(PackCli, FileWithoutPackageIsOneLineError) {
     Authoring a;
     const auto result = runCommand(kPack + " inspect " + a.dir.file("engine"));

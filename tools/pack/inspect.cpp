@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "tools/pack/latin1.h"
+#include "tools/pack/unshown_pictures.h"
 
 namespace glimmora::pack {
 
@@ -120,6 +121,10 @@ std::vector<std::string> packageWarnings(const Package& package) {
     emptyRecordWarnings("mask", package.masks, warnings);
     emptyRecordWarnings("sound", package.sounds, warnings);
     emptyRecordWarnings("melody", package.melodies, warnings);
+    std::vector<std::string> itemExtensions;
+    for (const ItemRecord& item : package.items) itemExtensions.push_back(item.Ext);
+    for (std::string& warning : metafileItemWarnings(itemExtensions))
+        warnings.push_back(std::move(warning));
     return warnings;
 }
 

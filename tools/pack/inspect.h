@@ -16,7 +16,8 @@ std::string packageToJson(const Package& package,
                           const std::map<size_t, int>& itemOrientations = {});
 
 // What is wrong with a package that a reader accepts (one made by hand or by
-// another tool), one sentence each; empty for a sound package.
+// another tool), and the items the player cannot show, one sentence each;
+// empty for a sound package.
 std::vector<std::string> packageWarnings(const Package& package);
 
 }  // namespace glimmora::pack

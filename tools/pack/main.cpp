@@ -22,6 +22,7 @@
 #include "tools/pack/item_orientations.h"
 #include "tools/pack/manifest.h"
 #include "tools/pack/progress.h"
+#include "tools/pack/unshown_pictures.h"
 #include "tools/pack/upright_items.h"
 
 using namespace glimmora;
@@ -132,6 +133,10 @@ int build(const std::vector<std::string>& arguments) {
     const pack::ScratchFolder scratch;
     for (const std::string& note : pack::turnItemsUpright(manifest, scratch))
         std::printf("%s\n", note.c_str());
+    std::vector<std::string> itemExtensions;
+    for (const auto& item : manifest.content.items) itemExtensions.push_back(item.record.Ext);
+    for (const std::string& warning : pack::metafileItemWarnings(itemExtensions))
+        std::fprintf(stderr, "glimmora-pack: warning: %s\n", warning.c_str());
 
     const int engineFd = open(engine.c_str(), O_RDONLY | O_CLOEXEC);
     if (engineFd < 0) return fail("cannot read the player " + engine + ": " + std::strerror(errno));
