@@ -3,6 +3,12 @@
 
 set(GLIMMORA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/glimmora)
 
+# The credit link opens the home page the build names, else this README where
+# the installation puts it.
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/exit/credit_link.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+             GLIMMORA_HOME_PAGE="${GLIMMORA_HOME_PAGE}"
+             GLIMMORA_INSTALLED_README="${CMAKE_INSTALL_PREFIX}/${GLIMMORA_DOC_DIR}/README.md")
+
 install(TARGETS glimmora-pack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(GLIMMORA_WITH_QT)
   install(TARGETS glimmora glimmora-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
@@ -41,6 +47,8 @@ install(FILES ${CMAKE_BINARY_DIR}/compressed/glimmora.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz ${CMAKE_SOURCE_DIR}/data/copyright
         DESTINATION ${GLIMMORA_DOC_DIR})
+# Left uncompressed: the credit link hands it to the desktop's viewer.
+install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${GLIMMORA_DOC_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/data/glimmora.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 # The program icon, once the source tree has it.

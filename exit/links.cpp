@@ -48,10 +48,6 @@ std::string websiteAddress(std::string_view WebsiteLink) {
     return std::string(kHttp) + std::string(WebsiteLink);
 }
 
-std::string creditAddress() {
-    return std::string(kProjectHomePage) + "?refid=scr";
-}
-
 bool isWebAddress(std::string_view address) {
     const size_t scheme = webSchemeLength(address);
     if (scheme == 0 || scheme == address.size()) return false;
@@ -79,10 +75,6 @@ void openWebsite(PackageTexts& texts, LinkOpener& opener) {
 
 void openConfigBannerLink(std::string_view ConfigBannerLink, LinkOpener& opener) {
     if (!ConfigBannerLink.empty()) opener.openAddress(std::string(ConfigBannerLink));
-}
-
-void openCreditLink(LinkOpener& opener) {
-    opener.openAddress(creditAddress());
 }
 
 }  // namespace glimmora

@@ -1,7 +1,7 @@
 #pragma once
-// The web links of the configuration windows: the package's website (the
-// panel's Website button and the About window's link), the panel's web banner
-// and the credit link to the project's home page.
+// The package's web links in the configuration windows: its website (the
+// panel's Website button and the About window's link) and the panel's web
+// banner. The credit link is exit/credit_link.h's.
 
 #include <optional>
 #include <string>
@@ -12,17 +12,10 @@
 
 namespace glimmora {
 
-// The project's home page, where the credit link leads.
-inline constexpr std::string_view kProjectHomePage = "https://glimmora.org/";
-
 // The website address as the Website button opens it: "http://" put in front
 // unless the address already starts with "http://" or "https://" in any
 // letter case. An empty address stays empty.
 std::string websiteAddress(std::string_view WebsiteLink);
-
-// The credit link's address: the project's home page with the query
-// "refid=scr", so the home page can tell visits that come from a saver.
-std::string creditAddress();
 
 // True for the addresses a package's link may open: http and https addresses
 // with a host and without control characters. Documents, programs and other
@@ -41,8 +34,5 @@ void openWebsite(PackageTexts& texts, LinkOpener& opener);
 
 // A click on the panel's web banner opens ConfigBannerLink when there is one.
 void openConfigBannerLink(std::string_view ConfigBannerLink, LinkOpener& opener);
-
-// The credit link "This screen saver was created with Glimmora".
-void openCreditLink(LinkOpener& opener);
 
 }  // namespace glimmora

@@ -1,6 +1,7 @@
 #include "platform/qt_link_opener.h"
 
 #include <QDesktopServices>
+#include <QFile>
 #include <QString>
 #include <QUrl>
 
@@ -14,6 +15,11 @@ void QtLinkOpener::openAddress(const std::string& address) {
     const QUrl url(QString::fromLatin1(web->data(), qsizetype(web->size())), QUrl::TolerantMode);
     if (!url.isValid() || url.host().isEmpty()) return;
     QDesktopServices::openUrl(url);
+}
+
+void QtLinkOpener::openDocument(const std::string& path) {
+    QDesktopServices::openUrl(
+        QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
 }
 
 }  // namespace glimmora

@@ -25,6 +25,7 @@
 #include "trans/effect_catalogue.h"
 #include "ui/effect_preview_frame.h"
 #include "ui/panel_windows.h"
+#include "ui/playlist_editor_window.h"
 
 namespace glimmora {
 
@@ -84,7 +85,8 @@ ConfigWindow::ConfigWindow(ConfigurationRun& run, SettingsStore& store, LinkOpen
       run_(run),
       store_(store),
       opener_(opener ? *opener : desktopOpener_),
-      texts_(run.data().package.texts) {
+      texts_(run.data().package.texts),
+      chooseCreditLink_(creditLinkTarget) {
     setObjectName(QStringLiteral("TSSWindow"));
     setWindowTitle(latin1(run_.saverName()));
     QGuiApplication::setApplicationDisplayName(latin1(run_.saverName()));
@@ -108,10 +110,11 @@ ConfigWindow::ConfigWindow(ConfigurationRun& run, SettingsStore& store, LinkOpen
     auto* btnAbout = named(new QPushButton(controls), "btnAbout");
     btnWebsite_ = named(new QPushButton(controls), "btnWebsite");
     btnClose_ = named(new QPushButton(controls), "btnClose");
-    for (QPushButton* button : {btnAbout, btnWebsite_, btnClose_}) {
+    for (QPushButton* button : {btnAbout, btnWebsite_, btnClose_})
         button->setMinimumWidth(kSideButtonWidth);
-        button->setAutoDefault(false);
-    }
+    // Close is the default button. Every button of the dialog stays
+    // auto-default, as buttons in a dialog are: a focused button takes Enter
+    // itself, and Enter anywhere else presses Close.
     btnClose_->setDefault(true);
     buttons->addWidget(btnAbout);
     buttons->addWidget(btnWebsite_);
@@ -135,7 +138,7 @@ ConfigWindow::ConfigWindow(ConfigurationRun& run, SettingsStore& store, LinkOpen
     // The About window shows the address as the Website button completed it.
     connect(btnWebsite_, &QPushButton::clicked, this, [this] { openWebsite(texts_, opener_); });
     connect(btnClose_, &QPushButton::clicked, this, &QDialog::accept);
-    connect(link_, &QLabel::linkActivated, this, [this] { openCreditLink(opener_); });
+    connect(link_, &QLabel::linkActivated, this, &ConfigWindow::LinkClick);
 
     applyCaptions();
     showState(run_.initialState());
@@ -260,7 +263,6 @@ QWidget* ConfigWindow::buildEffectsPage() {
     auto* selectNone = named(new QPushButton(selection), "btnSelectNone");
     connect(selectAll, &QPushButton::clicked, this, [this] { setAllEffects(true); });
     connect(selectNone, &QPushButton::clicked, this, [this] { setAllEffects(false); });
-    for (QPushButton* button : {selectAll, selectNone}) button->setAutoDefault(false);
     auto* buttonRow = new QHBoxLayout;
     buttonRow->addWidget(selectAll);
     buttonRow->addWidget(selectNone);
@@ -296,9 +298,8 @@ QWidget* ConfigWindow::buildSoundPage() {
     playlistGroup_->addButton(rbPlayBuiltIn_);
     playlistGroup_->addButton(rbPlayMyOwn_);
     btnPlaylistEditor_ = named(new QPushButton(playlist), "btnPlaylistEditor");
-    btnPlaylistEditor_->setAutoDefault(false);
-    connect(btnPlaylistEditor_, &QPushButton::clicked, this,
-            [this] { showPlaylistEditor(store_, run_.saverName(), run_.captions(), this); });
+    playlistEditor_ = new PlaylistEditorWindow(store_, run_.saverName(), run_.captions(), this);
+    connect(btnPlaylistEditor_, &QPushButton::clicked, this, &ConfigWindow::btnPlaylistEditorClick);
     // The choice of playlist takes no room when the package hides it.
     auto* choices = new QVBoxLayout;
     choices->addWidget(rbPlayBuiltIn_);
@@ -448,6 +449,20 @@ void ConfigWindow::sizeChanged() {
 void ConfigWindow::setAllEffects(bool checked) {
     for (int i = 0; i < lbEffects_->count(); ++i)
         lbEffects_->item(i)->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+}
+
+void ConfigWindow::LinkClick() {
+    const CreditLinkTarget target = chooseCreditLink_();
+    if (target.kind == CreditLinkTarget::Kind::AboutWindow)
+        showAboutWindow(texts_, run_.captions(), opener_, this);
+    else
+        openCreditLink(target, opener_);
+}
+
+void ConfigWindow::btnPlaylistEditorClick() {
+    // The editor loads the custom playlist when it is shown and saves it when
+    // it closes, however it is closed.
+    playlistEditor_->exec();
 }
 
 bool ConfigWindow::showPage(PanelPage page) {

@@ -5,12 +5,15 @@
 // The controls carry the panel's control names as object names. What the
 // panel shows, its codes and what it writes are the engine's
 // (run/configuration_run.h); this class builds the widgets and adapts them.
-// Close, Enter, Esc and the window's close box all store the settings and end
-// the dialog.
+// Close, Esc and the window's close box all store the settings and end the
+// dialog, and so does Enter outside the buttons: a focused button takes Enter
+// itself. The dialog keeps one playlist editor for its whole life.
 
 #include <QDialog>
 #include <array>
+#include <functional>
 
+#include "exit/credit_link.h"
 #include "exit/link_opener.h"
 #include "platform/qt_link_opener.h"
 #include "run/configuration_run.h"
@@ -31,6 +34,7 @@ class QPushButton;
 namespace glimmora {
 
 class EffectPreviewFrame;
+class PlaylistEditorWindow;
 
 class ConfigWindow final : public QDialog {
     Q_OBJECT
@@ -46,6 +50,14 @@ class ConfigWindow final : public QDialog {
     bool showPage(PanelPage page);
 
     EffectPreviewFrame& effectPreview() { return *preview_; }
+    // The editor "Edit My Playlist..." opens, made with the dialog and only
+    // hidden when closed.
+    PlaylistEditorWindow& playlistEditor() { return *playlistEditor_; }
+
+    // Where the credit link leads; asked at each click. The dialog starts
+    // with this build's and this machine's answer (creditLinkTarget()).
+    using CreditLinkChooser = std::function<CreditLinkTarget()>;
+    void setCreditLinkChooser(CreditLinkChooser chooser) { chooseCreditLink_ = std::move(chooser); }
 
     // Every way of closing the dialog ends here: the settings are stored once.
     void done(int result) override;
@@ -63,6 +75,8 @@ class ConfigWindow final : public QDialog {
     void showState(const ConfigPanelState& state);
     void setAllEffects(bool checked);
     void sizeChanged();
+    void LinkClick();
+    void btnPlaylistEditorClick();
 
     ConfigurationRun& run_;
     SettingsStore& store_;
@@ -93,6 +107,8 @@ class ConfigWindow final : public QDialog {
     QRadioButton* rbPlayBuiltIn_ = nullptr;
     QRadioButton* rbPlayMyOwn_ = nullptr;
     QPushButton* btnPlaylistEditor_ = nullptr;
+    PlaylistEditorWindow* playlistEditor_ = nullptr;
+    CreditLinkChooser chooseCreditLink_;
     QCheckBox* cbLoop_ = nullptr;
     QCheckBox* cbShuffle_ = nullptr;
     QCheckBox* cbPlayOneRandom_ = nullptr;

@@ -1,13 +1,10 @@
 #pragma once
-// The windows the configuration panel opens: the About window and the playlist
-// editor. Both are modal and return when closed.
-
-#include <string>
+// The About window as the configuration panel opens it: modal, returning when
+// closed. (The playlist editor is the panel's own, kept for its whole life.)
 
 #include "exit/link_opener.h"
 #include "package/caption_table.h"
 #include "package/format.h"
-#include "settings/settings_store.h"
 
 class QWidget;
 
@@ -15,8 +12,5 @@ namespace glimmora {
 
 void showAboutWindow(const PackageTexts& texts, const CaptionTable& captions, LinkOpener& opener,
                      QWidget* parent);
-// The editor loads the custom playlist when it opens and saves it when it closes.
-void showPlaylistEditor(SettingsStore& store, const std::string& saverName,
-                        const CaptionTable& captions, QWidget* parent);
 
 }  // namespace glimmora

@@ -13,6 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "platform/qt_media_player.h"
 #include "settings/custom_playlist.h"
 #include "ui/centre_on_screen.h"
 #include "ui/package_text.h"
@@ -78,6 +79,7 @@ PlaylistEditorWindow::PlaylistEditorWindow(SettingsStore& store, const std::stri
       store_(store),
       saverName_(saverName),
       captions_(captions),
+      makePreviewPlayer_([] { return std::make_unique<QtMediaPlayer>(); }),
       chooseFiles_(chooseAudioFiles) {
     setWindowTitle(translatedCaption(captions, "My Playlist"));
 
@@ -109,10 +111,11 @@ PlaylistEditorWindow::PlaylistEditorWindow(SettingsStore& store, const std::stri
                                                       {btnStop_, "btnStop"},
                                                       {btnClose, "btnClose"}};
     for (const auto& [widget, name] : names) widget->setObjectName(QLatin1String(name));
+    // Every button is the dialog's auto-default (a button in a dialog is by
+    // default): a focused button takes Enter itself, and Enter anywhere else
+    // presses Close.
     for (QPushButton* button : {btnMelodyAdd, btnMelodyDelete_, btnMelodyDelAll_, btnClose})
         button->setMinimumWidth(kButtonWidth);
-    for (QPushButton* button : {btnMelodyUp_, btnMelodyDown_, btnPlay_, btnStop_})
-        button->setAutoDefault(false);
 
     connect(btnMelodyAdd, &QPushButton::clicked, this, &PlaylistEditorWindow::btnMelodyAddClick);
     connect(btnMelodyDelete_, &QPushButton::clicked, this,
@@ -215,15 +218,28 @@ void PlaylistEditorWindow::btnPlayClick() {
             showError(this, translatedCaption(captions_, "Specified file does not exist."));
             return;
         case PreviewChoice::Kind::Play:
-            if (!player_.play) return;
-            if (const std::string error = player_.play(choice.path); !error.empty())
-                showError(this, QString::fromStdString(error));
+            soundPreview().play(choice.path);
             return;
     }
 }
 
 void PlaylistEditorWindow::btnStopClick() {
-    if (player_.stop) player_.stop();
+    if (soundPreview_) soundPreview_->stop();
+}
+
+SoundPreview& PlaylistEditorWindow::soundPreview() {
+    if (!soundPreview_) {
+        previewPlayer_ = makePreviewPlayer_();
+        soundPreview_ = std::make_unique<SoundPreview>(*previewPlayer_);
+        soundPreview_->setFailureHandler([this](const std::string& path) { previewFailed(path); });
+    }
+    return *soundPreview_;
+}
+
+void PlaylistEditorWindow::previewFailed(const std::string& path) {
+    showError(isVisible() ? this : parentWidget(),
+              translatedCaption(captions_, "The file cannot be played.") + QLatin1Char('\n') +
+                  shownPath(path));
 }
 
 void PlaylistEditorWindow::selectionChanged() {

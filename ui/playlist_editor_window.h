@@ -1,21 +1,27 @@
 #pragma once
 // The playlist editor "My Playlist": the user's own list of audio files, with
 // Add, Remove, Remove All, Up, Down, a Play / Stop preview and Close. Every
-// showing loads the list from the store, and every closing (Close, Enter, Esc,
-// the close box) writes it back; the list and its button rules are
-// CustomPlaylistEditor's. Controls carry their design names as object names
-// (lbMelodies, btnMelodyAdd, btnMelodyDelete, btnMelodyDelAll, btnMelodyUp,
-// btnMelodyDown, lblSoundPreview, btnPlay, btnStop, btnClose).
+// showing loads the list from the store, and every closing (Close, Esc, the
+// close box, Enter outside the buttons) writes it back; Enter on a focused
+// button presses that button. The list and its button rules are
+// CustomPlaylistEditor's. The configuration dialog keeps one editor for its
+// whole life and only hides it, so a preview plays on after the editor closes.
+// Controls carry their design names as object names (lbMelodies,
+// btnMelodyAdd, btnMelodyDelete, btnMelodyDelAll, btnMelodyUp, btnMelodyDown,
+// lblSoundPreview, btnPlay, btnStop, btnClose).
 
 #include <QDialog>
 #include <QString>
 #include <QStringList>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "package/caption_table.h"
+#include "run/sound_preview.h"
 #include "settings/custom_playlist_editor.h"
 #include "settings/settings_store.h"
+#include "sound/media_player.h"
 
 class QLabel;
 class QListWidget;
@@ -23,23 +29,16 @@ class QPushButton;
 
 namespace glimmora {
 
-// The preview's media player. Without one, Play and Stop keep their rules
-// (and the missing-file message) but play nothing.
-struct PreviewPlayer {
-    // Closes what plays, opens the file and plays it; returns the player's
-    // error text when it cannot, empty when it plays.
-    std::function<std::string(const std::string& path)> play;
-    // Closes the player.
-    std::function<void()> stop;
-};
-
 class PlaylistEditorWindow : public QDialog {
     Q_OBJECT
   public:
     PlaylistEditorWindow(SettingsStore& store, const std::string& saverName,
                          const CaptionTable& captions, QWidget* parent = nullptr);
 
-    void setPreviewPlayer(PreviewPlayer player) { player_ = std::move(player); }
+    // Makes the Sound Preview's media player, once, at the first Play. The
+    // window starts with the desktop's sound output (QtMediaPlayer).
+    using PreviewPlayerMaker = std::function<std::unique_ptr<MediaPlayer>()>;
+    void setPreviewPlayerMaker(PreviewPlayerMaker maker) { makePreviewPlayer_ = std::move(maker); }
 
     // The Add button's file dialog: the chosen files as full paths, none when
     // cancelled. The window starts with the desktop's file dialog.
@@ -68,12 +67,19 @@ class PlaylistEditorWindow : public QDialog {
     void showPlaylist();
     // An error box over the editor that does not block the caller.
     void showError(QWidget* owner, const QString& text);
+    // The Sound Preview, made with its player at the first use.
+    SoundPreview& soundPreview();
+    // Tells that a previewed file could not be played: over the editor, or
+    // over the window below it once the editor is closed.
+    void previewFailed(const std::string& path);
 
     SettingsStore& store_;
     std::string saverName_;
     const CaptionTable captions_;
     CustomPlaylistEditor playlist_;
-    PreviewPlayer player_;
+    PreviewPlayerMaker makePreviewPlayer_;
+    std::unique_ptr<MediaPlayer> previewPlayer_;
+    std::unique_ptr<SoundPreview> soundPreview_;  // ends before the player it uses
     FileChooser chooseFiles_;
     QString startFolder_;
     // Set when the last save failed: the next showing keeps the edited list

@@ -1,8 +1,9 @@
 // The configuration dialog of a real saver on a private virtual X server,
-// driven by the keyboard as a user would (mnemonics, Ctrl+Tab between pages):
-// a value changed on every page, Esc closes and stores, the settings file
-// holds every value, and a full-screen run afterwards follows the stored exit
-// conditions.
+// driven by the keyboard as a user would (mnemonics, Tab, Ctrl+Tab between
+// pages): a value changed on every page, Esc closes and stores, the settings
+// file holds every value, and a full-screen run afterwards follows the stored
+// exit conditions. Enter presses the focused button, in the dialog and in its
+// playlist editor, and anywhere else closes the window it was typed in.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <memory>
 #include <thread>
 
+#include "settings/custom_playlist.h"
 #include "settings/file_settings_store.h"
 #include "tests/support/child_process.h"
 #include "tests/support/run_command.h"
@@ -207,6 +209,113 @@ TEST(ConfigDialogOnXvfb, KeyboardChangesAreStoredAndUsedByTheNextShow) {
     xdotool("mousemove 20 20");
     EXPECT_EQ(show->waitForExit(30s), std::optional<int>(0));
     show->kill();
+    dialog->kill();
+}
+
+// Enter by the keyboard: on a focused button it presses that button (About,
+// Edit My Playlist..., the editor's Down and Play), in the spin box or the
+// editor's list it presses the window's Close.
+TEST(ConfigDialogOnXvfb, EnterPressesTheFocusedButtonAndElsewhereClose) {
+    if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer xvfb("800x600x24");
+    ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+    TempDir dir;
+    for (const char* folder : {"runtime", "config", "show"})
+        std::filesystem::create_directory(dir.file(folder));
+    chmod(dir.file("runtime").c_str(), 0700);
+    const char* const saverName = "Enter Xvfb";
+
+    QImage picture(16, 16, QImage::Format_RGB32);
+    picture.fill(QColor::fromRgb(kItemColour));
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir.file("show/item.png")), "PNG"));
+    writeText(dir.file("show/show.toml"), std::string("SaverName = \"") + saverName +
+                                              "\"\nCustomPlaylistAllowed = true\n"
+                                              "[[item]]\nfile = \"item.png\"\n");
+    const std::string saver = dir.file("saver");
+    const auto built = runCommand(kPack + " build " + dir.file("show/show.toml") + " -o " + saver +
+                                  " --engine " + kPlayer);
+    ASSERT_EQ(built.status, 0) << built.err;
+    // Files that are not there: Play on them shows a message box.
+    const std::string a = dir.file("a.mid"), b = dir.file("b.mid"), c = dir.file("c.mid");
+    FileSettingsStore store(dir.file("config"));
+    ASSERT_TRUE(SaveCustomPlayList(store, saverName, {a, b, c}));
+
+    const std::map<std::string, std::string> environment = {
+        {"DISPLAY", xvfb.display()},
+        {"QT_QPA_PLATFORM", "xcb"},
+        {"WAYLAND_DISPLAY", ""},
+        {"XDG_RUNTIME_DIR", dir.file("runtime")},
+        {"XDG_CONFIG_HOME", dir.file("config")},
+        {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+        {"NO_AT_BRIDGE", "1"},
+    };
+    const auto xdotool = [&](const std::string& arguments) {
+        const auto result = runCommand("DISPLAY=" + xvfb.display() + " xdotool " + arguments);
+        EXPECT_EQ(result.status, 0) << "xdotool " << arguments << ": " << result.err;
+    };
+    const auto keys = [&](std::initializer_list<const char*> presses) {
+        for (const char* press : presses) {
+            xdotool(std::string("key ") + press);
+            std::this_thread::sleep_for(150ms);
+        }
+    };
+    // The number of visible windows whose title is title, alone or followed by
+    // the application's name ("My Playlist — Enter Xvfb").
+    const auto windowsNamed = [&](const std::string& title) {
+        const auto found = runCommand("DISPLAY=" + xvfb.display() +
+                                      " xdotool search --onlyvisible --name '^" + title + "( |$)'");
+        return int(std::count(found.out.begin(), found.out.end(), '\n'));
+    };
+    const auto shows = [&](const std::string& title, int count) {
+        return waitUntil([&] { return windowsNamed(title) == count; }, 10s, 50ms);
+    };
+
+    // Without a window manager nobody gives the keyboard back to a window when
+    // the window above it closes; the test does.
+    const auto focusWindow = [&](const std::string& title) {
+        xdotool("search --sync --onlyvisible --name '^" + title + "( |$)' windowfocus --sync");
+        std::this_thread::sleep_for(300ms);
+    };
+
+    auto dialog = std::make_unique<ChildProcess>(saver, std::vector<std::string>{"/c"}, environment,
+                                                 dir.file("out"), dir.file("err"));
+    focusWindow(saverName);
+
+    // The focus starts on the page tabs; Tab reaches About.
+    keys({"Tab", "Return"});
+    ASSERT_TRUE(shows("About", 1)) << "Enter on About did not open the About window";
+    EXPECT_TRUE(dialog->running()) << "Enter on About ended the dialog";
+    keys({"Escape"});
+    ASSERT_TRUE(shows("About", 0));
+    focusWindow(saverName);
+
+    // The Sound page (the focus goes to Mute), then Tab past the playlist
+    // choice to "Edit My Playlist...".
+    keys({"alt+d", "ctrl+Tab", "ctrl+Tab", "ctrl+Tab", "Tab", "Tab", "Return"});
+    ASSERT_TRUE(shows("My Playlist", 1)) << "Enter on Edit My Playlist... did not open the editor";
+    EXPECT_TRUE(dialog->running());
+    focusWindow("My Playlist");
+
+    // The focus starts in the list on the first entry; Tab walks Add, Remove,
+    // Remove All, Up, Down, Play, Stop, Close and back to the list.
+    keys({"Tab", "Tab", "Tab", "Tab", "Tab", "Return", "Return"});
+    EXPECT_EQ(windowsNamed("My Playlist"), 1) << "Enter on Down closed the editor";
+    keys({"Tab", "Return"});
+    EXPECT_TRUE(shows(saverName, 2)) << "Enter on Play showed no message for a missing file";
+    EXPECT_EQ(windowsNamed("My Playlist"), 1) << "Enter on Play closed the editor";
+    keys({"Return"});
+    ASSERT_TRUE(shows(saverName, 1));
+    focusWindow("My Playlist");
+    keys({"Tab", "Tab", "Tab", "Return"});
+    ASSERT_TRUE(shows("My Playlist", 0)) << "Enter in the list did not close the editor";
+    EXPECT_EQ(readPlaylist(store, saverName), (std::vector<std::string>{b, c, a}));
+    EXPECT_TRUE(dialog->running()) << "closing the editor ended the dialog";
+    focusWindow(saverName);
+
+    // Back on the General page, Enter in the spin box closes the dialog and stores.
+    keys({"ctrl+Tab", "ctrl+Tab", "alt+d", "ctrl+a", "1", "7", "Return"});
+    ASSERT_EQ(dialog->waitForExit(30s), std::optional<int>(0)) << "Enter in the spin box";
+    EXPECT_EQ(store.value(settingsKey(saverName), "Seconds"), SettingValue::integer(17));
     dialog->kill();
 }
 

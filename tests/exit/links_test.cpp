@@ -42,7 +42,6 @@ TEST(Links, OnlyWebAddressesMayBeOpened) {
         {"", false},
     };
     for (const auto& [address, web] : cases) EXPECT_EQ(isWebAddress(address), web) << address;
-    EXPECT_TRUE(isWebAddress(creditAddress()));
 }
 
 TEST(Links, PackageLinksOpenAsWebAddressesOrNotAtAll) {
@@ -83,14 +82,11 @@ TEST(Links, WebsiteButtonCompletesTheLinkForTheRestOfTheRun) {
               (std::vector<std::string>{"http://www.example.org", "http://www.example.org"}));
 }
 
-TEST(Links, CreditAndBannerLinks) {
+TEST(Links, BannerLinkOpensOnlyWhenThereIsOne) {
     RecordingLinkOpener opener;
     openConfigBannerLink("", opener);
     openConfigBannerLink("https://example.org/banner", opener);
-    openCreditLink(opener);
-    ASSERT_EQ(opener.opened.size(), 2u);
-    EXPECT_EQ(opener.opened[0], "https://example.org/banner");
-    EXPECT_EQ(opener.opened[1], std::string(kProjectHomePage) + "?refid=scr");
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.org/banner"});
 }
 
 }  // namespace

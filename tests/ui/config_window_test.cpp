@@ -1,7 +1,8 @@
 // The configuration dialog as a user meets it, on Qt's off-screen platform:
 // a value changed on every page, the dialog closed in each of its four ways,
 // the settings file read back, a second dialog showing what was stored, the
-// translated Close button, and the live effect preview painting on its surface.
+// translated Close button, Enter on its buttons, its links, its one playlist
+// editor, and the live effect preview painting on its surface.
 
 #include "ui/config_window.h"
 
@@ -21,14 +22,17 @@
 #include <chrono>
 #include <functional>
 
-#include "exit/links.h"
+#include "exit/credit_link.h"
 #include "platform/qt_bitmap.h"
+#include "settings/custom_playlist.h"
 #include "settings/file_settings_store.h"
 #include "settings/saver_data.h"
 #include "tests/package/package_fixture.h"
+#include "tests/support/fake_media_player.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/recording_link_opener.h"
 #include "ui/effect_preview_frame.h"
+#include "ui/playlist_editor_window.h"
 
 namespace glimmora::test {
 namespace {
@@ -187,9 +191,9 @@ TEST(ConfigDialog, TranslationRenamesTheCloseButton) {
     EXPECT_EQ(window.windowTitle(), QStringLiteral("Panel Test"));
 }
 
-// The Website button completes the package's address and opens it; the credit
-// link opens the project's page. Both go through the window's opener.
-TEST(ConfigDialog, WebsiteButtonAndCreditLinkOpenTheirAddresses) {
+// The Website button completes the package's address and opens it, through
+// the window's opener.
+TEST(ConfigDialog, WebsiteButtonOpensTheCompletedAddress) {
     SaverFixture saver({}, "WWW.example.org/saver");
     const SaverData data = saver.load();
     ConfigurationRun run(data, 1);
@@ -198,11 +202,184 @@ TEST(ConfigDialog, WebsiteButtonAndCreditLinkOpenTheirAddresses) {
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
     QTest::mouseClick(control<QPushButton>(window, "btnWebsite"), Qt::LeftButton);
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"http://WWW.example.org/saver"});
+}
+
+// The class of the modal window that opens within `within`, closed at once;
+// empty when none opens.
+std::string modalWindowOpenedBy(const std::function<void()>& within) {
+    std::string opened;
+    QTimer closer;
+    closer.setInterval(10);
+    QObject::connect(&closer, &QTimer::timeout, [&] {
+        if (auto* modal = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+            opened = modal->metaObject()->className();
+            modal->reject();
+        }
+    });
+    closer.start();
+    within();
+    QTest::qWait(30);
+    return opened;
+}
+
+// The credit link leads where the chooser says: the home page, the installed
+// README, or the About window when neither is there.
+TEST(ConfigDialog, CreditLinkOpensTheHomePageTheReadmeOrTheAboutWindow) {
+    SaverFixture saver;
+    const SaverData data = saver.load();
+    ConfigurationRun run(data, 1);
+    RecordingLinkOpener opener;
+    ConfigWindow window(run, saver.store, &opener);
+    window.show();
     QLabel* link = control<QLabel>(window, "Link");
     ASSERT_NE(link, nullptr);
-    emit link->linkActivated(QStringLiteral("credit"));
-    const std::vector<std::string> expected{"http://WWW.example.org/saver", creditAddress()};
-    EXPECT_EQ(opener.opened, expected);
+    using Kind = CreditLinkTarget::Kind;
+    const std::pair<CreditLinkTarget, const char*> cases[] = {
+        {{Kind::HomePage, "https://example.org/?refid=scr"}, ""},
+        {{Kind::Document, "/usr/share/doc/glimmora/README.md"}, ""},
+        {{Kind::AboutWindow, ""}, "glimmora::AboutWindow"},
+    };
+    for (const auto& [target, modal] : cases) {
+        window.setCreditLinkChooser([target = target] { return target; });
+        EXPECT_EQ(modalWindowOpenedBy([&] { emit link->linkActivated(QStringLiteral("#")); }),
+                  modal);
+    }
+    EXPECT_EQ(opener.opened, std::vector<std::string>{"https://example.org/?refid=scr"});
+    EXPECT_EQ(opener.documents, std::vector<std::string>{"/usr/share/doc/glimmora/README.md"});
+    EXPECT_TRUE(window.isVisible());
+}
+
+// Enter on a focused button presses that button and the dialog stays; Enter
+// anywhere else presses Close, which stores the settings.
+struct EnterCase {
+    const char* button;
+    PanelPage page;
+    const char* modal;  // the class of the window the button opens, if any
+};
+
+class ConfigDialogEnter : public ::testing::TestWithParam<EnterCase> {};
+
+TEST_P(ConfigDialogEnter, OnAFocusedButtonPressesThatButton) {
+    const EnterCase& c = GetParam();
+    SaverFixture saver({}, "example.org");
+    const SaverData data = saver.load();
+    ConfigurationRun run(data, 1);
+    RecordingLinkOpener opener;
+    ConfigWindow window(run, saver.store, &opener);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    window.showPage(c.page);
+    auto* button = control<QPushButton>(window, c.button);
+    ASSERT_NE(button, nullptr);
+    button->setFocus();
+    int clicks = 0;
+    QObject::connect(button, &QPushButton::clicked, [&] { ++clicks; });
+    EXPECT_EQ(modalWindowOpenedBy([&] { QTest::keyClick(button, Qt::Key_Return); }), c.modal);
+    EXPECT_EQ(clicks, 1);
+    EXPECT_TRUE(window.isVisible()) << "Enter on " << c.button << " closed the dialog";
+    EXPECT_TRUE(saver.stored().empty()) << "Enter on " << c.button << " stored the settings";
+    window.close();
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, ConfigDialogEnter,
+                         ::testing::Values(EnterCase{"btnAbout", PanelPage::General,
+                                                     "glimmora::AboutWindow"},
+                                           EnterCase{"btnWebsite", PanelPage::General, ""},
+                                           EnterCase{"btnPlaylistEditor", PanelPage::Sound,
+                                                     "glimmora::PlaylistEditorWindow"},
+                                           EnterCase{"btnSelectAll", PanelPage::Effects, ""},
+                                           EnterCase{"btnSelectNone", PanelPage::Effects, ""}),
+                         [](const auto& info) { return std::string(info.param.button); });
+
+// A store whose writes can be made to fail, as a settings folder that cannot
+// be written; reads come from the saver's file.
+class SwitchableStore final : public SettingsStore {
+  public:
+    explicit SwitchableStore(SettingsStore& inner) : inner_(inner) {}
+    bool readOnly = false;
+    std::optional<std::map<std::string, SettingValue>> values(const std::string& key) override {
+        return inner_.values(key);
+    }
+    bool write(const std::string& key,
+               const std::vector<std::pair<std::string, SettingValue>>& values,
+               const std::vector<std::string>& deletions) override {
+        return !readOnly && inner_.write(key, values, deletions);
+    }
+
+  private:
+    SettingsStore& inner_;
+};
+
+// "Edit My Playlist..." opens the same editor each time: closing it leaves the
+// Sound Preview playing, and after a failed save the next opening shows the
+// edited list, not the stored one.
+TEST(ConfigDialog, ThePlaylistEditorLivesAsLongAsTheDialog) {
+    SaverFixture saver;
+    const std::string tune = saver.dir.file("tune.wav");
+    writeBytes(tune, {0});
+    ASSERT_TRUE(SaveCustomPlayList(saver.store, "Panel Test", {tune, "/m/b.mid"}));
+    const SaverData data = saver.load();
+    ConfigurationRun run(data, 1);
+    SwitchableStore store(saver.store);
+    ConfigWindow window(run, store);
+    FakeMediaPlayer* player = nullptr;
+    window.playlistEditor().setPreviewPlayerMaker([&] {
+        auto made = std::make_unique<FakeMediaPlayer>();
+        player = made.get();
+        return made;
+    });
+    window.show();
+    window.showPage(PanelPage::Sound);
+    auto* openEditor = control<QPushButton>(window, "btnPlaylistEditor");
+
+    // Each opening runs `inEditor` inside the editor's modal loop.
+    const auto withEditor = [&](const std::function<void(QDialog&)>& inEditor) {
+        QTimer::singleShot(0, [&] {
+            auto* editor = qobject_cast<QDialog*>(QApplication::activeModalWidget());
+            ASSERT_EQ(editor, static_cast<QDialog*>(&window.playlistEditor()));
+            inEditor(*editor);
+            if (editor->isVisible()) editor->reject();
+        });
+        QTest::mouseClick(openEditor, Qt::LeftButton);
+    };
+    const auto editorRows = [&](QDialog& editor) {
+        QStringList rows;
+        auto* list = editor.findChild<QListWidget*>(QStringLiteral("lbMelodies"));
+        for (int i = 0; i < list->count(); ++i) rows << list->item(i)->text();
+        return rows;
+    };
+    const auto press = [](QDialog& editor, const char* name) {
+        QTest::mouseClick(editor.findChild<QPushButton*>(QLatin1String(name)), Qt::LeftButton);
+    };
+
+    withEditor([&](QDialog& editor) {
+        EXPECT_EQ(editorRows(editor), (QStringList{QString::fromStdString(tune), "/m/b.mid"}));
+        press(editor, "btnPlay");
+        editor.findChild<QListWidget*>(QStringLiteral("lbMelodies"))->setCurrentRow(1);
+        press(editor, "btnMelodyDelete");
+        store.readOnly = true;
+        press(editor, "btnClose");
+    });
+    ASSERT_NE(player, nullptr);
+    EXPECT_TRUE(player->playing) << "closing the editor stopped the Sound Preview";
+    QMessageBox* box = nullptr;
+    for (QWidget* top : QApplication::topLevelWidgets())
+        if (auto* found = qobject_cast<QMessageBox*>(top); found && found->isVisible()) box = found;
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(), QStringLiteral("Your playlist could not be saved."));
+    box->accept();
+
+    store.readOnly = false;
+    withEditor([&](QDialog& editor) {
+        EXPECT_EQ(editorRows(editor), QStringList{QString::fromStdString(tune)});
+        EXPECT_TRUE(player->playing);
+        press(editor, "btnStop");
+        press(editor, "btnClose");
+    });
+    EXPECT_FALSE(player->isOpen);
+    EXPECT_EQ(readPlaylist(saver.store, "Panel Test"), std::vector<std::string>{tune});
+    window.close();
 }
 
 TEST(ConfigDialog, TheLastExitConditionCannotBeTurnedOff) {

@@ -1,5 +1,5 @@
 // The playlist editor window: loading on showing, the buttons' states, the
-// preview and the store after closing.
+// preview and its failures, and the store after closing.
 
 #include "ui/playlist_editor_window.h"
 
@@ -14,6 +14,7 @@
 
 #include "settings/custom_playlist.h"
 #include "settings/memory_settings_store.h"
+#include "tests/support/fake_media_player.h"
 #include "tests/support/qt_application.h"
 #include "tests/support/temp_dir.h"
 
@@ -156,30 +157,34 @@ TEST_F(PlaylistEditor, RemoveAllDisablesTheEditingButtonsAndAddEnablesThem) {
     EXPECT_EQ(readPlaylist(store, kSaver), (Entries{"/music/one.mp3", "/music/two.wav"}));
 }
 
-TEST_F(PlaylistEditor, PlayPreviewsTheSelectedFileOrSaysItIsMissing) {
+TEST_F(PlaylistEditor, PlayPreviewsTheSelectedFileOrSaysWhyItCannot) {
     TempDir dir;
     const std::string present = dir.file("tune.wav");
+    const std::string damaged = dir.file("damaged.ogg");
     writeBytes(present, {0});
-    storeEntries({present, dir.file("gone.wav")});
-    Entries played;
-    int stops = 0;
-    std::string playerError;
-    window.setPreviewPlayer({[&](const std::string& path) {
-                                 played.push_back(path);
-                                 return playerError;
-                             },
-                             [&] { ++stops; }});
+    writeBytes(damaged, {0});
+    storeEntries({present, dir.file("gone.wav"), damaged});
+    FakeMediaPlayer* player = nullptr;
+    int playersMade = 0;
+    window.setPreviewPlayerMaker([&] {
+        ++playersMade;
+        auto made = std::make_unique<FakeMediaPlayer>();
+        player = made.get();
+        player->unopenable.push_back(damaged);
+        return made;
+    });
     window.show();
 
     QTest::mouseClick(button("btnPlay"), Qt::LeftButton);
+    ASSERT_NE(player, nullptr);
+    EXPECT_EQ(player->played, Entries{present});
     QTest::mouseClick(button("btnStop"), Qt::LeftButton);
-    EXPECT_EQ(played, Entries{present});
-    EXPECT_EQ(stops, 1);
+    EXPECT_FALSE(player->isOpen);
     EXPECT_EQ(messageBox(), nullptr);
 
     list()->setCurrentRow(1);
     QTest::mouseClick(button("btnPlay"), Qt::LeftButton);
-    EXPECT_EQ(played.size(), 1u);
+    EXPECT_EQ(player->played.size(), 1u);
     QMessageBox* box = messageBox();
     ASSERT_NE(box, nullptr);
     EXPECT_EQ(box->text(), QStringLiteral("Specified file does not exist."));
@@ -187,13 +192,26 @@ TEST_F(PlaylistEditor, PlayPreviewsTheSelectedFileOrSaysItIsMissing) {
     EXPECT_EQ(box->icon(), QMessageBox::Critical);
     box->accept();
 
-    // The player's own error is shown and the editor stays usable.
-    list()->setCurrentRow(0);
-    playerError = "cannot open tune.wav";
+    // A file the player cannot open is told at once, and the editor stays usable.
+    list()->setCurrentRow(2);
     QTest::mouseClick(button("btnPlay"), Qt::LeftButton);
     box = messageBox();
     ASSERT_NE(box, nullptr);
-    EXPECT_EQ(box->text(), QStringLiteral("cannot open tune.wav"));
+    EXPECT_EQ(box->text(),
+              QStringLiteral("The file cannot be played.\n") + QString::fromStdString(damaged));
+    box->accept();
+
+    // A file that opens but fails while it plays is told when the player finds out.
+    list()->setCurrentRow(0);
+    QTest::mouseClick(button("btnPlay"), Qt::LeftButton);
+    EXPECT_EQ(messageBox(), nullptr);
+    player->finish(PlayResult::Failed);
+    box = messageBox();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->text(),
+              QStringLiteral("The file cannot be played.\n") + QString::fromStdString(present));
+    EXPECT_EQ(box->parentWidget(), &window);
+    EXPECT_EQ(playersMade, 1);
 }
 
 TEST_F(PlaylistEditor, AFailedSaveIsReportedAndTheEditsAreKept) {
