@@ -21,21 +21,31 @@ DecodeAhead::~DecodeAhead() {
         std::lock_guard lock(mutex_);
     }
     changed_.notify_all();
+    worker_.join();
+    dropKeptFile();
 }
 
-void DecodeAhead::request(int index, const DecodeHint& hint) {
+void DecodeAhead::dropKeptFile() {
+    if (!keptFile_.empty()) unlink(keptFile_.c_str());
+    keptFile_.clear();
+}
+
+void DecodeAhead::request(int index, const DecodeHint& hint, bool keepFile) {
     {
         std::lock_guard lock(mutex_);
-        const Job job{index, hint};
+        const Job job{index, hint, keepFile};
         if (wanted_ == job) return;
         wanted_ = job;
     }
     changed_.notify_all();
 }
 
-bool DecodeAhead::take(int index, const DecodeHint& hint, DecodedPicture& picture) {
+bool DecodeAhead::take(int index, const DecodeHint& hint, DecodedPicture& picture,
+                       std::string* file) {
     std::unique_lock lock(mutex_);
-    if (wanted_ != Job{index, hint}) return false;
+    if (file) file->clear();
+    // Whether the file is kept is the request's business, not the taker's.
+    if (!wanted_ || *wanted_ != Job{index, hint, wanted_->keepFile}) return false;
     if (busy_ && running_ != wanted_) {
         wanted_.reset();
         return false;
@@ -44,6 +54,10 @@ bool DecodeAhead::take(int index, const DecodeHint& hint, DecodedPicture& pictur
     std::swap(picture, picture_);
     wanted_.reset();
     done_.reset();
+    if (file)
+        file->swap(keptFile_);
+    else
+        dropKeptFile();
     if (std::exception_ptr error = std::exchange(error_, nullptr)) std::rethrow_exception(error);
     return true;
 }
@@ -57,10 +71,12 @@ void DecodeAhead::work(std::stop_token stop) {
         busy_ = true;
         running_ = job;
         done_.reset();
+        dropKeptFile();  // of a decode that was not taken
         lock.unlock();
         std::exception_ptr error;
+        std::string file;
         try {
-            decode(job);
+            file = decode(job);
         } catch (...) {
             error = std::current_exception();
         }
@@ -69,11 +85,12 @@ void DecodeAhead::work(std::stop_token stop) {
         running_.reset();
         done_ = job;
         error_ = error;
+        keptFile_ = std::move(file);
         changed_.notify_all();
     }
 }
 
-void DecodeAhead::decode(const Job& job) {
+std::string DecodeAhead::decode(const Job& job) {
     if (job.index < 0 || size_t(job.index) >= package_.items.size())
         throw DecodeError("no such item");
     const ItemRecord& item = package_.items[size_t(job.index)];
@@ -81,10 +98,15 @@ void DecodeAhead::decode(const Job& job) {
     const std::string path = tempFilePath(kNextItemFilePrefix, item.Ext);
     struct Remove {
         const std::string& path;
-        ~Remove() { unlink(path.c_str()); }
+        bool keep = false;
+        ~Remove() {
+            if (!keep) unlink(path.c_str());
+        }
     } remove{path};
     if (!Extract(itemRequest(package_, item, path))) throw DecodeError("extraction failed");
     decoders_.decodeFile(path, job.hint, picture_);
+    remove.keep = job.keepFile;
+    return job.keepFile ? path : std::string();
 }
 
 }  // namespace glimmora

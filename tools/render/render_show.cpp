@@ -258,7 +258,7 @@ int runShow(const Arguments& arguments) {
 
     Show show(data, runFlags,
               {surface, ui, clock, random, pool, slideTimer, decoders, text, nullptr, nullptr,
-               &media.media(), &gifTimer},
+               &media.media(), &gifTimer, GifAnimator::LateFrame::Wait},
               width, height);
     slideTimer.setTickHandler([&] { show.driver().TimerTimer(); });
     gifTimer.setTickHandler([&] { show.gifAnimator()->GifTimerTimer(); });
