@@ -15,6 +15,7 @@ DecodeAhead::DecodeAhead(const Package& package, const PictureDecoderRegistry& d
       worker_([this](std::stop_token stop) { work(stop); }) {}
 
 DecodeAhead::~DecodeAhead() {
+    cancelled_ = true;
     worker_.request_stop();
     {
         // Taking the lock orders the stop request before the worker's next wait.
@@ -103,7 +104,12 @@ std::string DecodeAhead::decode(const Job& job) {
             if (!keep) unlink(path.c_str());
         }
     } remove{path};
-    if (!Extract(itemRequest(package_, item, path))) throw DecodeError("extraction failed");
+    // A large item takes a while to extract: the end of the run does not wait for it.
+    const auto giveUpWhenCancelled = [this](int64_t) {
+        if (cancelled_.load(std::memory_order_relaxed)) throw DecodeCancelled();
+    };
+    if (!Extract(itemRequest(package_, item, path), giveUpWhenCancelled))
+        throw DecodeError("extraction failed");
     decoders_.decodeFile(path, job.hint, picture_);
     remove.keep = job.keepFile;
     return job.keepFile ? path : std::string();

@@ -14,6 +14,7 @@
 // is requested with keepFile: take then hands over the extracted file as well,
 // which the caller deletes.
 
+#include <atomic>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -30,7 +31,8 @@ class DecodeAhead {
   public:
     // package and decoders must outlive this object; both are only read.
     DecodeAhead(const Package& package, const PictureDecoderRegistry& decoders);
-    // Waits for a decode in progress (a decoder cannot be interrupted).
+    // Gives up an extraction in progress (at its next megabyte) and waits for
+    // a decode in progress (a decoder cannot be interrupted).
     ~DecodeAhead();
     DecodeAhead(const DecodeAhead&) = delete;
     DecodeAhead& operator=(const DecodeAhead&) = delete;
@@ -80,8 +82,9 @@ class DecodeAhead {
     bool busy_ = false;           // the worker is writing picture_
     DecodedPicture picture_;
     std::exception_ptr error_;
-    std::string keptFile_;  // the extracted file of done_, kept for take
-    std::jthread worker_;   // last: started once everything above exists
+    std::string keptFile_;                 // the extracted file of done_, kept for take
+    std::atomic<bool> cancelled_ = false;  // the object is going: no more extracting
+    std::jthread worker_;                  // last: started once everything above exists
 };
 
 }  // namespace glimmora
