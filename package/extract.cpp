@@ -96,6 +96,12 @@ bool inflateStored(const FileReader& source, TargetFile& target, int64_t offset,
         return false;
     z_stream stream{};
     if (inflateInit(&stream) != Z_OK) return false;
+    // Ended on every way out, also when the progress callback throws (a
+    // caller cancels an extraction that way).
+    struct InflateEnd {
+        z_stream& stream;
+        ~InflateEnd() { inflateEnd(&stream); }
+    } end{stream};
     std::vector<uint8_t> input(kInputChunk), output(kOutputChunk);
     int64_t consumed = 0, written = 0;
     bool ok = true, ended = false;
@@ -128,7 +134,6 @@ bool inflateStored(const FileReader& source, TargetFile& target, int64_t offset,
         written += int64_t(produced);
         if (progress && produced > 0) progress(written);
     }
-    inflateEnd(&stream);
     return ok;
 }
 

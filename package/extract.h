@@ -20,6 +20,8 @@ struct ExtractRequest {
 };
 
 // Progress callback: bytes written so far (for a progress bar); may be empty.
+// It may throw to give the extraction up: the exception passes through
+// Extract, which leaves no target behind.
 using ExtractProgress = std::function<void(int64_t written)>;
 
 // True when the target was written completely. Failures leave the target missing,

@@ -7,11 +7,15 @@
 #include <vector>
 
 #include "picture/decode_limits.h"
-#include "picture/gif_memory_reader.h"
+#include "picture/gif_byte_source.h"
 
 namespace glimmora {
 
 namespace {
+
+// GIFs are screen-sized at most; a logical screen beyond 8192 x 8192 is a
+// damaged header (the whole canvas is filled before the frame is read).
+constexpr int64_t kMaxGifPixels = int64_t(1) << 26;
 
 // Closes the file on every way out.
 struct GifHandle {
@@ -40,14 +44,10 @@ int transparentIndexOf(const GifByteType* extension) {
     return control.TransparentColor;
 }
 
-}  // namespace
-
-void GifDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
-                        DecodedPicture& out) const {
-    GifMemoryReader reader{data};
+void decodeFirstFrame(GifByteSource& source, DecodedPicture& out) {
     int error = 0;
     GifHandle handle;
-    handle.gif = DGifOpen(&reader, readGifFromMemory, &error);
+    handle.gif = DGifOpen(&source, readGifFromSource, &error);
     if (!handle.gif) fail(error);
     GifFileType* gif = handle.gif;
 
@@ -79,12 +79,12 @@ void GifDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
     const int width = gif->SWidth > 0 ? gif->SWidth : frame.Left + frame.Width;
     const int height = gif->SHeight > 0 ? gif->SHeight : frame.Top + frame.Height;
     if (int64_t(width) * height > kMaxGifPixels ||
-        !plausiblePictureSize(frame.Width, frame.Height, reader.data.size()))
+        !plausiblePictureSize(frame.Width, frame.Height, size_t(source.size())))
         throw DecodeError("GIF: unsupported picture size");
     // Every LZW code takes at least 3 bits and stands for at most 4096 pixels: a
     // frame larger than that bound cannot be in the bytes that are left, so a
     // damaged header does not make us fill a huge canvas first.
-    const int64_t bytesLeft = int64_t(reader.data.size() - reader.position);
+    const int64_t bytesLeft = source.size() - source.position();
     if (int64_t(frame.Width) * frame.Height > bytesLeft * 8 / 3 * 4096)
         throw DecodeError("GIF: frame larger than its data");
     if (transparentIndex >= map->ColorCount) transparentIndex = -1;
@@ -128,6 +128,20 @@ void GifDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
     out.naturalHeight = height;
     out.transparentIndex = transparentIndex;
     out.transparentPixel = transparentPixel;
+}
+
+}  // namespace
+
+void GifDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
+                        DecodedPicture& out) const {
+    GifMemorySource source(data);
+    decodeFirstFrame(source, out);
+}
+
+bool GifDecoder::decodeFile(const std::string& path, const DecodeHint&, DecodedPicture& out) const {
+    GifFileSource source(path);
+    decodeFirstFrame(source, out);
+    return true;
 }
 
 }  // namespace glimmora

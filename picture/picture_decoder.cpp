@@ -41,14 +41,17 @@ const PictureDecoder* PictureDecoderRegistry::find(std::string_view extension) c
     return it == decoders_.end() ? nullptr : it->second.get();
 }
 
-void PictureDecoderRegistry::decode(std::string_view extension, std::span<const uint8_t> data,
-                                    const DecodeHint& hint, DecodedPicture& out) const {
-    const PictureDecoder* decoder = find(extension);
-    if (!decoder) throw DecodeError("no decoder for \"" + std::string(extension) + "\"");
+namespace {
+
+// Runs one decode with the registry's rules: every failure a DecodeError, and
+// an empty result a failure. decode returns false when it decoded nothing.
+template <typename Decode>
+bool decodeChecked(DecodedPicture& out, Decode decode) {
     // A reused result must not keep what the last decoder knew about its picture.
     out.opaque = false;
+    bool decoded = false;
     try {
-        decoder->decode(data, hint, out);
+        decoded = decode();
     } catch (const DecodeError&) {
         throw;
     } catch (const std::bad_alloc&) {
@@ -56,14 +59,29 @@ void PictureDecoderRegistry::decode(std::string_view extension, std::span<const 
     } catch (const std::exception& error) {
         throw DecodeError(error.what());
     }
-    if (out.bitmap.isEmpty() || out.naturalWidth <= 0 || out.naturalHeight <= 0)
+    if (decoded && (out.bitmap.isEmpty() || out.naturalWidth <= 0 || out.naturalHeight <= 0))
         throw DecodeError("empty picture");
+    return decoded;
+}
+
+}  // namespace
+
+void PictureDecoderRegistry::decode(std::string_view extension, std::span<const uint8_t> data,
+                                    const DecodeHint& hint, DecodedPicture& out) const {
+    const PictureDecoder* decoder = find(extension);
+    if (!decoder) throw DecodeError("no decoder for \"" + std::string(extension) + "\"");
+    decodeChecked(out, [&] {
+        decoder->decode(data, hint, out);
+        return true;
+    });
 }
 
 void PictureDecoderRegistry::decodeFile(const std::string& path, const DecodeHint& hint,
                                         DecodedPicture& out) const {
     const std::string_view extension = extensionOf(path);
-    if (!find(extension)) throw DecodeError("no decoder for \"" + path + "\"");
+    const PictureDecoder* decoder = find(extension);
+    if (!decoder) throw DecodeError("no decoder for \"" + path + "\"");
+    if (decodeChecked(out, [&] { return decoder->decodeFile(path, hint, out); })) return;
     std::ifstream in(path, std::ios::binary);
     if (!in) throw DecodeError("cannot open \"" + path + "\"");
     // One buffer per thread: item files of several megabytes are read again and

@@ -22,6 +22,13 @@ class DecodeError : public std::runtime_error {
     using std::runtime_error::runtime_error;
 };
 
+// A decode given up because its result is no longer wanted (the item was left
+// or the run ends); not a fault of the file.
+class DecodeCancelled : public DecodeError {
+  public:
+    DecodeCancelled() : DecodeError("decode cancelled") {}
+};
+
 // How large the picture will be drawn, so that a decoder that can decode at a
 // reduced size (JPEG's DCT scaling) does not decode more than is needed. A decoder
 // never decodes smaller than the size it will be drawn at.
@@ -64,6 +71,14 @@ class PictureDecoder {
     // when large enough). Throws DecodeError; out is unspecified after an error.
     virtual void decode(std::span<const uint8_t> data, const DecodeHint& hint,
                         DecodedPicture& out) const = 0;
+    // Decodes the file at path reading only what it needs, for a format whose
+    // files can be much larger than their picture (an animated GIF: the first
+    // frame of a file of many frames). False: this decoder takes the whole
+    // file in memory (decode above).
+    virtual bool decodeFile(const std::string& /*path*/, const DecodeHint& /*hint*/,
+                            DecodedPicture& /*out*/) const {
+        return false;
+    }
 };
 
 // Extension -> decoder. Extensions are matched without regard to case, with or

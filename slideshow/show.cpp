@@ -35,7 +35,9 @@ Show::Show(SaverData& data, RunFlags& runFlags, ShowServices services, int width
     driver_ = std::make_unique<SlideshowDriver>(
         slideshowItemsFromPackage(data.package, isFlashExtension), settings, *this,
         services.slideTimer, runFlags, runner_.state(), services.random);
-    if (services.gifTimer) gif_ = std::make_unique<GifAnimator>(*services.gifTimer);
+    if (services.gifTimer)
+        gif_ =
+            std::make_unique<GifAnimator>(*services.gifTimer, services.pool, services.gifLateFrame);
     if (ShowMedia* media = services.media) {
         music_ = std::make_unique<MusicPlaylist>(data, media->music, services.random);
         enterSounds_ = std::make_unique<EnterSounds>(data.package, media->enterSound);
@@ -86,10 +88,10 @@ void Show::nextItemChosen(int32_t index) {
     if (!ahead_ || index < 0 || size_t(index) >= data_.package.items.size()) return;
     const ItemRecord& item = data_.package.items[size_t(index)];
     const ItemKind kind = ItemKindOf(item.Ext);
-    // Clips play from their file, and an animation reads its frames from it.
-    if (kind == ItemKind::Video || kind == ItemKind::Flash || (gif_ && kind == ItemKind::Gif))
-        return;
-    ahead_->request(index, decodeHintOf(item));
+    // Clips play from their file; an animation reads its frames from the file
+    // its first picture was decoded from, which is kept for it.
+    if (kind == ItemKind::Video || kind == ItemKind::Flash) return;
+    ahead_->request(index, decodeHintOf(item), animates(item));
 }
 
 void Show::start() {
@@ -150,7 +152,7 @@ void Show::LoadImage(int32_t index, bool overDesktop) {
             // With two monitors the pictures alternate, the primary one first.
             displayAlternation_ = services_.secondSurface ? !displayAlternation_ : true;
             if (!displayAlternation_) target = services_.secondSurface;
-            if (gif_ && ItemKindOf(item->Ext) == ItemKind::Gif) loadGif(index, path, *target);
+            if (animates(*item)) loadGif(index, path, *target);
         }
         showComposition(composition, overDesktop ? nullptr : item, *target);
         if (!path.empty()) unlink(path.c_str());
@@ -167,7 +169,8 @@ bool Show::composeItem(int32_t index, Bitmap32& composition, std::string& path) 
         data_.package, services_.decoders,  services_.text,        services_.random,
         &logo_,        backdrop_.colour1(), data_.settings.Stretch};
     const ItemRecord& item = data_.package.items[size_t(index)];
-    if (ahead_ && ahead_->take(index, decodeHintOf(item), composer_.decodedPicture())) {
+    if (ahead_ && ahead_->take(index, decodeHintOf(item), composer_.decodedPicture(),
+                               animates(item) ? &path : nullptr)) {
         pictureRect_ = composer_.composeDecoded(context, index, composition);
     } else {
         path = tempFilePath(kItemFilePrefix, item.Ext);
@@ -202,6 +205,10 @@ void Show::showComposition(const Bitmap32& composition, const ItemRecord* item, 
     if (effect == 0) AnimateGif();
 }
 
+bool Show::animates(const ItemRecord& item) const {
+    return gif_ && ItemKindOf(item.Ext) == ItemKind::Gif;
+}
+
 void Show::loadGif(int32_t index, const std::string& path, Surface& display) {
     // The frames after the first are drawn over the backdrop with logo and
     // caption, into the place the first frame was composed.
@@ -209,8 +216,7 @@ void Show::loadGif(int32_t index, const std::string& path, Surface& display) {
     copyRect(base, base.bounds(), backdrop_.bitmap(), base.bounds());
     logo_.draw(base);
     DrawItemCaption(data_.package.items, index, base, services_.text);
-    gif_->LoadGif(path, colourToPixel(backdrop_.colour1()), base, pictureRect_, display);
-    services_.pool.release(std::move(base));
+    gif_->LoadGif(path, colourToPixel(backdrop_.colour1()), std::move(base), pictureRect_, display);
 }
 
 bool Show::startVideo(int32_t index, const std::string& path, Bitmap32& composition) {

@@ -63,6 +63,9 @@ struct ShowServices {
     // None: GIF items stay on their first frame. Its ticks must call
     // gifAnimator()->GifTimerTimer().
     Timer* gifTimer = nullptr;
+    // What a GIF frame that is late at its tick waits for: nothing in the
+    // player, the frame under a virtual clock.
+    GifAnimator::LateFrame gifLateFrame = GifAnimator::LateFrame::LookAgain;
 };
 
 // What the end of a run and the user interface want to hear about.
@@ -132,7 +135,9 @@ class Show final : public SlideshowHost {
     bool composeItem(int32_t index, Bitmap32& composition, std::string& path);
     DecodeHint decodeHintOf(const ItemRecord& item) const;
     void showComposition(const Bitmap32& composition, const ItemRecord* item, Surface& target);
-    // Reads the GIF item's frames for the animation after its first composition.
+    // A GIF item while the show has a GIF timer: animated from its file.
+    bool animates(const ItemRecord& item) const;
+    // Starts reading the GIF item's frames for the animation after its first composition.
     void loadGif(int32_t index, const std::string& path, Surface& display);
     // The video branch: backdrop and logo on the screens, the clip in its panel.
     // False when the clip cannot be opened.

@@ -3,10 +3,12 @@
 // same random draws, in every order; and no item is decoded twice.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <condition_variable>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -16,6 +18,7 @@
 
 #include "compose/decode_ahead.h"
 #include "core/virtual_timer.h"
+#include "package/temp_folder.h"
 #include "picture/bmp_decoder.h"
 #include "settings/memory_settings_store.h"
 #include "settings/saver_data.h"
@@ -246,6 +249,83 @@ TEST(DriverDecodeAhead, BackWhileDecodingLetsTheTickDecodeAtOnce) {
         EXPECT_EQ(picture.naturalWidth, 20);  // item 1 is 20 x 36
     }
     EXPECT_EQ(gated->begun(), 1);  // item 1 once, item 0 never
+}
+
+// The files in the show's temporary folder.
+std::vector<std::string> temporaryFiles() {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(TempFolder()))
+        files.push_back(entry.path().string());
+    return files;
+}
+
+// An item read again after its first picture (an animated GIF) keeps its
+// extracted file: take hands it over; a decode taken without it, or never
+// taken before the end of the show, leaves no file behind.
+TEST(DriverDecodeAhead, AKeptFileIsHandedOverOrDeleted) {
+    const PrivateRuntimeFolder runtime;
+    TempDir dir;
+    MemorySettingsStore store;
+    Random random(1);
+    SaverData data;
+    ASSERT_TRUE(loadSaver(writeShow(dir, 0), ReadMode::Full, false, store, random, data).ok);
+    PictureDecoderRegistry decoders;
+    registerEngineDecoders(decoders);
+    const DecodeHint hint{64, 48, true};
+    DecodedPicture picture;
+    {
+        DecodeAhead ahead(data.package, decoders);
+        std::string file;
+        ahead.request(1, hint, true);
+        ASSERT_TRUE(ahead.take(1, hint, picture, &file));
+        EXPECT_EQ(picture.naturalWidth, 20);
+        EXPECT_EQ(temporaryFiles(), std::vector<std::string>{file});
+        unlink(file.c_str());
+
+        ahead.request(3, hint);  // a picture that keeps nothing
+        ASSERT_TRUE(ahead.take(3, hint, picture, &file));
+        EXPECT_TRUE(file.empty());
+        EXPECT_TRUE(temporaryFiles().empty());
+
+        ahead.request(0, hint, true);
+        ASSERT_TRUE(ahead.take(0, hint, picture));  // taken without its file
+        EXPECT_TRUE(temporaryFiles().empty());
+        ahead.request(5, hint, true);  // never taken
+    }
+    EXPECT_TRUE(temporaryFiles().empty());
+}
+
+// The end of the show gives up an extraction in progress rather than wait
+// for it and for the decode after it: nothing is decoded and no file stays.
+TEST(DriverDecodeAhead, TheEndGivesUpAnExtractionInProgress) {
+    const PrivateRuntimeFolder runtime;
+    TempDir dir;
+    PackageContent content;
+    content.texts.SaverName() = "Large";
+    PackagedPiece<ItemRecord> large;
+    large.record.Ext = ".bmp";
+    // 36 MB of pixels that compress to little: the extraction takes a while.
+    BmpWriteSpec spec;
+    spec.width = spec.height = 3072;
+    large.data = payload(writeBmp(spec, std::vector<uint32_t>(3072 * 3072, 0xFF102030)), true);
+    content.items.push_back(std::move(large));
+    const std::string path = dir.file("large.saver");
+    ASSERT_TRUE(writePackageFile(path, content).ok);
+    MemorySettingsStore store;
+    Random random(1);
+    SaverData data;
+    ASSERT_TRUE(loadSaver(path, ReadMode::Full, false, store, random, data).ok);
+    auto counting = std::make_shared<CountingDecoder>(std::this_thread::get_id());
+    PictureDecoderRegistry decoders;
+    decoders.add("bmp", counting);
+    {
+        DecodeAhead ahead(data.package, decoders);
+        ahead.request(0, {64, 48, true});
+        // The extraction has begun once its partial file is there.
+        while (temporaryFiles().empty()) std::this_thread::yield();
+    }
+    EXPECT_EQ(counting->decodes, 0);
+    EXPECT_TRUE(temporaryFiles().empty());
 }
 
 std::string orderName(const ::testing::TestParamInfo<int32_t>& info) {

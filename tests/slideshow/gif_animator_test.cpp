@@ -39,7 +39,10 @@ class AnimatorRun {
     // One full-size frame per colour index with its display time in hundredths.
     AnimatorRun(const std::vector<std::pair<uint8_t, int>>& frames, bool loop,
                 int transparentIndex = -1)
-        : timer(scheduler.createTimer()), screen(8, 8), surface(screen), animator(timer) {
+        : timer(scheduler.createTimer()),
+          screen(8, 8),
+          surface(screen),
+          animator(timer, pool, GifAnimator::LateFrame::Wait) {
         std::vector<GifFrameSpec> specs;
         for (auto [index, delay] : frames) {
             GifFrameSpec f = solidFrame(0, 0, 4, 4, index);
@@ -56,7 +59,7 @@ class AnimatorRun {
         surface.onFinal = [this](const Bitmap32& s) {
             drawn.push_back({scheduler.now(), colourName(s.pixel(4, 4))});
         };
-        animator.LoadGif(dir.file("a.gif"), 0, base, {2, 2, 6, 6}, surface);
+        animator.LoadGif(dir.file("a.gif"), 0, std::move(base), {2, 2, 6, 6}, surface);
     }
 
     TempDir dir;
@@ -65,6 +68,7 @@ class AnimatorRun {
     VirtualTimer& timer;
     Bitmap32 screen;
     HeadlessSurface surface;
+    BitmapPool pool;
     GifAnimator animator;
     std::vector<Drawn> drawn;
 };
@@ -107,6 +111,32 @@ TEST(GifAnimator, StillGifsAndStopGifStartNothing) {
     stopped.scheduler.advance(1000);
     EXPECT_EQ(stopped.drawn.size(), 1u);
     EXPECT_FALSE(stopped.animator.loaded());
+}
+
+TEST(GifAnimator, ALongAnimationHoldsTheBaseAndTwoFramesAndGivesThemBack) {
+    std::vector<std::pair<uint8_t, int>> frames;
+    for (int i = 0; i < 300; ++i) frames.push_back({uint8_t(1 + i % 3), 1});
+    AnimatorRun run(frames, true);
+    run.animator.AnimateGif();
+    run.scheduler.advance(1 + 10 * 450);  // once through and half again
+    ASSERT_EQ(run.drawn.size(), 451u);
+    EXPECT_EQ(run.drawn.back(), (Drawn{4501, 'R'}));  // frame 150 of the second pass
+    run.animator.StopGif();
+    // Every screen-sized buffer it used is back in the pool: the base and the
+    // two frames composed ahead, however many frames the file has.
+    EXPECT_EQ(run.pool.idleCount(), 3u);
+    EXPECT_FALSE(run.animator.loaded());
+}
+
+TEST(GifAnimator, AFileThatIsNotAGifStaysAStillPicture) {
+    AnimatorRun run({{1, 10}, {2, 10}}, true);
+    writeBytes(run.dir.file("b.gif"), {'G', 'I', 'F', '8', '9', 'a', 1, 2, 3});
+    Bitmap32 base(8, 8);
+    run.animator.LoadGif(run.dir.file("b.gif"), 0, std::move(base), {2, 2, 6, 6}, run.surface);
+    run.animator.AnimateGif();
+    run.scheduler.advance(1000);
+    EXPECT_TRUE(run.drawn.empty());
+    EXPECT_FALSE(run.timer.enabled());
 }
 
 TEST(GifAnimator, TransparentPixelsShowTheBase) {

@@ -1,11 +1,12 @@
 #pragma once
 // Writing small GIF files for tests through giflib: a logical screen with a
 // four-colour palette (0 black, 1 red, 2 green, 3 blue), frames with their
-// own rectangle, disposal method, transparent index and display time, and an
-// optional loop block.
+// own rectangle, disposal method, transparent index, display time, optional
+// colour table of their own and interlacing, and an optional loop block.
 
 #include <gif_lib.h>
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct GifFrameSpec {
     int disposal = DISPOSAL_UNSPECIFIED;
     int transparentIndex = NO_TRANSPARENT_COLOR;
     int delayHundredths = 10;
+    std::vector<GifColorType>
+        palette;  // the frame's own colour table (a power of 2 long); empty: none
+    bool interlaced = false;
 };
 
 inline GifFrameSpec solidFrame(int left, int top, int width, int height, uint8_t index) {
@@ -58,9 +62,22 @@ inline std::vector<uint8_t> writeGif(int width, int height, const std::vector<Gi
         GifByteType extension[4];
         const size_t n = EGifGCBToExtension(&control, extension);
         EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, int(n), extension);
-        EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, false, nullptr);
+        ColorMapObject* local =
+            f.palette.empty() ? nullptr : GifMakeMapObject(int(f.palette.size()), f.palette.data());
+        EGifPutImageDesc(gif, f.left, f.top, f.width, f.height, f.interlaced, local);
+        if (local) GifFreeMapObject(local);
+        // An interlaced frame's rows are written in the order of its four passes.
+        std::vector<int> order;
+        if (f.interlaced) {
+            constexpr std::array<int, 4> start = {0, 4, 2, 1}, step = {8, 8, 4, 2};
+            for (int pass = 0; pass < 4; ++pass)
+                for (int y = start[size_t(pass)]; y < f.height; y += step[size_t(pass)])
+                    order.push_back(y);
+        } else {
+            for (int y = 0; y < f.height; ++y) order.push_back(y);
+        }
         std::vector<uint8_t> row(size_t(f.width));
-        for (int y = 0; y < f.height; ++y) {
+        for (int y : order) {
             for (int x = 0; x < f.width; ++x) row[size_t(x)] = f.indices[size_t(y * f.width + x)];
             EGifPutLine(gif, row.data(), f.width);
         }

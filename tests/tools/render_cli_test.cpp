@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 
 #include <fstream>
@@ -158,6 +159,131 @@ TEST(RenderCli, MediaItemsAndTheAudioLog) {
     EXPECT_EQ(others[2].time, others[1].time + 1);  // the next item at once
     EXPECT_EQ(others[3].event, "end");
     EXPECT_NEAR(double(others[3].time - others[2].time), 300, 60);
+}
+
+// The frames of a render, oldest first: the virtual millisecond of each and
+// its pixels as RGB bytes, decoded by one GStreamer run over all of them.
+struct RenderedFrame {
+    uint64_t time;
+    std::vector<uint8_t> rgb;
+};
+
+std::vector<RenderedFrame> readFrames(const TempDir& dir, const std::string& folder, int width,
+                                      int height) {
+    std::vector<std::string> files;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        if (entry.path().extension() == ".png") files.push_back(entry.path().filename());
+    std::sort(files.begin(), files.end());  // the names hold the time with leading zeros
+    std::filesystem::create_directory(dir.file("numbered"));
+    for (size_t i = 0; i < files.size(); ++i) {
+        char name[32];
+        std::snprintf(name, sizeof name, "/%05zu.png", i);
+        std::filesystem::create_symlink(folder + "/" + files[i], dir.file("numbered") + name);
+    }
+    const auto decoded =
+        runCommand("gst-launch-1.0 -q multifilesrc location=" + dir.file("numbered") +
+                   "/%05d.png caps=image/png,framerate=25/1 ! pngdec ! videoconvert ! "
+                   "video/x-raw,format=RGB ! filesink location=" +
+                   dir.file("frames.rgb"));
+    EXPECT_EQ(decoded.status, 0) << decoded.err;
+    std::ifstream in(dir.file("frames.rgb"), std::ios::binary);
+    std::vector<RenderedFrame> frames;
+    for (const std::string& file : files) {
+        RenderedFrame frame;
+        frame.time = std::stoull(file.substr(file.find('-') + 1));
+        frame.rgb.resize(size_t(width * height * 3));
+        if (!in.read(reinterpret_cast<char*>(frame.rgb.data()), std::streamsize(frame.rgb.size())))
+            break;
+        frames.push_back(std::move(frame));
+    }
+    EXPECT_EQ(frames.size(), files.size());
+    return frames;
+}
+
+// Pixels near a colour (0xRRGGBB) in a frame.
+int pixelsNear(const RenderedFrame& frame, uint32_t rgb) {
+    int count = 0;
+    for (size_t i = 0; i + 2 < frame.rgb.size(); i += 3) {
+        const int dr = frame.rgb[i] - int(rgb >> 16 & 0xFF);
+        const int dg = frame.rgb[i + 1] - int(rgb >> 8 & 0xFF);
+        const int db = frame.rgb[i + 2] - int(rgb & 0xFF);
+        count += dr * dr + dg * dg + db * db < 60 * 60;
+    }
+    return count;
+}
+
+// A clip lasts to the end of its last frame, whatever length its container
+// reports (an MPEG program stream of 50 frames at 25 fps: 2.0 s, reported as
+// about 1.8 s), and a clip is on the screen only while it plays, in one place:
+// not before its start (a clip after a picture, or after a clip that cannot
+// be played), not after its end, and in a random placement at one position.
+TEST(RenderCli, ClipsLastToTheirLastFrameAndShowOnlyWhereAndWhileTheyPlay) {
+    TempDir dir;
+    ASSERT_EQ(runCommand("ffmpeg -loglevel error -f lavfi -i "
+                         "color=blue:size=320x240:rate=25,noise=alls=20:allf=t -frames:v 50 "
+                         "-f mpeg " +
+                         dir.file("program.mpg"))
+                  .status,
+              0);
+    ASSERT_TRUE(makeMedia(clipPipeline("white", 32, 24, 25, kAviEncoder), dir.file("small.avi")));
+    writeBytes(dir.file("broken.avi"), {'R', 'I', 'F', 'F', 1, 2, 3});
+    writeBytes(dir.file("red.bmp"), solidBmp(16, 12, 0xD02020));
+    writeBytes(dir.file("green.bmp"), solidBmp(16, 12, 0x20D020));
+    const std::string manifest =
+        "SaverName = \"Clips\"\nSeconds = 2\nStretch = 1\nEffectSpeed = 10\n"
+        "BackColor1 = 0x202020\nBackColor2 = 0x202020\n"
+        "[[item]]\nfile = \"red.bmp\"\n"
+        "[[item]]\nfile = \"program.mpg\"\n"
+        "[[item]]\nfile = \"green.bmp\"\n"
+        "[[item]]\nfile = \"small.avi\"\nItemStretch = 3\n"
+        "[[item]]\nfile = \"broken.avi\"\n"
+        "[[item]]\nfile = \"small.avi\"\nItemStretch = 5\n"
+        "[[item]]\nfile = \"red.bmp\"\n";
+    const auto built = buildSaver(dir, manifest);
+    ASSERT_EQ(built.status, 0) << built.err;
+    const std::string out = dir.file("frames");
+    const auto rendered = runCommand(render(dir) + " show " + dir.file("saver") +
+                                     " --size 160x120 --fps 20 --out " + out);
+    ASSERT_EQ(rendered.status, 0) << rendered.err;
+
+    // When each clip plays, by the audio log.
+    std::map<int, std::vector<std::pair<uint64_t, uint64_t>>> plays;
+    std::vector<AudioEvent> starts;
+    for (const AudioEvent& e : readAudioLog(out + "/audio.log")) {
+        if (e.kind != "video") continue;
+        if (e.event == "start") starts.push_back(e);
+        if (e.event == "end" && !starts.empty() && starts.back().index == e.index)
+            plays[e.index].push_back({starts.back().time, e.time});
+    }
+    ASSERT_EQ(plays[1].size(), 1u);
+    EXPECT_NEAR(double(plays[1][0].second - plays[1][0].first), 2000, 40);
+    ASSERT_EQ(plays[3].size(), 1u);
+    ASSERT_EQ(plays[5].size(), 1u);
+    const auto playing = [&](int item, uint64_t t) {
+        for (auto [start, end] : plays[item])
+            if (t >= start && t < end) return true;
+        return false;
+    };
+
+    // The small clip's panel is its size plus a pixel each way.
+    const int panel = 33 * 25;
+    int seenBlue = 0, seenWhite = 0;
+    for (const RenderedFrame& frame : readFrames(dir, out, 160, 120)) {
+        const int blue = pixelsNear(frame, 0x0000FF), white = pixelsNear(frame, 0xFFFFFF);
+        if (playing(1, frame.time)) {
+            seenBlue += blue > 0;
+        } else {
+            EXPECT_LT(blue, 50) << "the program stream's frame at " << frame.time << " ms";
+        }
+        if (playing(3, frame.time) || playing(5, frame.time)) {
+            seenWhite += white > 0;
+            EXPECT_LE(white, panel) << "the small clip twice at " << frame.time << " ms";
+        } else {
+            EXPECT_EQ(white, 0) << "the small clip's frame at " << frame.time << " ms";
+        }
+    }
+    EXPECT_GT(seenBlue, 0);
+    EXPECT_GT(seenWhite, 0);
 }
 
 // A melody that ends while a transition runs ends at its length, not when the

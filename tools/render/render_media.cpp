@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "platform/qt_bitmap.h"
+#include "tools/render/clip_end.h"
 
 namespace glimmora::render {
 
@@ -18,6 +19,28 @@ MediaInfo ContentCachedProbe::probe(const std::string& path) {
     MediaInfo info = probe_.probe(path);
     known_.emplace(key, info);
     return info;
+}
+
+MediaInfo ClipTimedProbe::probe(const std::string& path) {
+    MediaInfo info = probe_.probe(path);
+    if (info.playable && !info.size.isEmpty())
+        if (const std::optional<uint32_t> end = clipEndMs(path)) info.durationMs = *end;
+    return info;
+}
+
+void ClipPanel::show(const Rect& rect, const Bitmap32& firstFrame) {
+    // The player moves or hides one panel: nothing of it stays where it was.
+    if (!shown_.isEmpty()) screen_.draw(under_, shown_, shown_);
+    shown_ = {};
+    if (rect.isEmpty() || firstFrame.width() <= 0 || firstFrame.height() <= 0) return;
+    under_.setSize(width_, height_);
+    screen_.grab(under_);
+    shown_ = rect;
+    const QImage scaled =
+        imageView(firstFrame)
+            .scaled(rect.width(), rect.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    const Bitmap32 panel = toBitmap32(scaled.convertToFormat(QImage::Format_ARGB32));
+    screen_.draw(panel, panel.bounds(), rect);
 }
 
 RenderMedia::RenderMedia(VirtualTimerScheduler& scheduler, const std::string& logPath,
@@ -45,15 +68,11 @@ RenderMedia::~RenderMedia() {
     if (log_) std::fclose(log_);
 }
 
-void RenderMedia::attach(const Show& show, Surface& screen) {
+void RenderMedia::attach(const Show& show, Surface& screen, int width, int height) {
     show_ = &show;
-    video_.setDisplayHandler([&screen](const Rect& rect, const Bitmap32& frame) {
-        if (rect.isEmpty() || frame.width() <= 0 || frame.height() <= 0) return;
-        const QImage scaled = imageView(frame).scaled(
-            rect.width(), rect.height(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-        const Bitmap32 panel = toBitmap32(scaled.convertToFormat(QImage::Format_ARGB32));
-        screen.draw(panel, panel.bounds(), rect);
-    });
+    panel_ = std::make_unique<ClipPanel>(screen, width, height);
+    video_.setDisplayHandler(
+        [this](const Rect& rect, const Bitmap32& frame) { panel_->show(rect, frame); });
 }
 
 void RenderMedia::write(std::string_view event, const char* kind, int32_t index) {

@@ -1,7 +1,8 @@
 #pragma once
 // The media of `glimmora-render show`: the show's three players as virtual
-// players that play nothing aloud but last as long as their files (as Qt
-// Multimedia reports them), a clip's first frame drawn into its panel, and
+// players that play nothing aloud but last as long as their files (sounds as
+// Qt Multimedia reports them, clips to the end of their last frame), a clip's
+// first frame drawn into its panel while the clip plays, and
 // DIR/audio.log with one line per event:
 //   <virtual ms, 9 digits> <start|end|stop|fail> <melody|sound|video> <index>
 // (melody: index in the active playlist; sound: sound record; video: item).
@@ -35,6 +36,32 @@ class ContentCachedProbe final : public MediaProbe {
     std::map<std::string, MediaInfo> known_;  // by the size and hash of the file's bytes
 };
 
+// Times clips by their frames (clip_end.h) rather than by the length their
+// container reports; sounds keep the probe's length.
+class ClipTimedProbe final : public MediaProbe {
+  public:
+    explicit ClipTimedProbe(MediaProbe& probe) : probe_(probe) {}
+    MediaInfo probe(const std::string& path) override;
+
+  private:
+    MediaProbe& probe_;
+};
+
+// The clip's panel on the screen: the clip's first frame while it is shown,
+// and what lay under the panel back in its place when it moves or is hidden.
+class ClipPanel {
+  public:
+    ClipPanel(Surface& screen, int width, int height)
+        : screen_(screen), width_(width), height_(height) {}
+    void show(const Rect& rect, const Bitmap32& firstFrame);
+
+  private:
+    Surface& screen_;
+    int width_, height_;
+    Rect shown_;      // empty while hidden
+    Bitmap32 under_;  // the screen as it was before the panel was shown
+};
+
 class RenderMedia {
   public:
     // The log is written to logPath (no log when it is empty); false from ok()
@@ -45,8 +72,9 @@ class RenderMedia {
 
     bool ok() const { return logPath_.empty() || log_ != nullptr; }
     ShowMedia& media() { return media_; }
-    // The show whose indices the log names and the screen clips are drawn on.
-    void attach(const Show& show, Surface& screen);
+    // The show whose indices the log names, and the screen (width x height)
+    // clips are drawn on.
+    void attach(const Show& show, Surface& screen, int width, int height);
 
   private:
     void write(std::string_view event, const char* kind, int32_t index);
@@ -57,7 +85,9 @@ class RenderMedia {
     std::string logPath_;
     std::FILE* log_ = nullptr;
     QtMediaProbe qtProbe_;
-    ContentCachedProbe probe_{qtProbe_};
+    ClipTimedProbe clipProbe_{qtProbe_};
+    ContentCachedProbe probe_{clipProbe_};
+    std::unique_ptr<ClipPanel> panel_;
     const Show* show_ = nullptr;
     SoundRecording* recording_;
     int musicClip_ = -1;

@@ -57,11 +57,13 @@ class RecordingSurface final : public Surface {
 
     void draw(const Bitmap32& picture, const Rect& srcRect, const Rect& dstRect) override {
         std::lock_guard lock(mutex_);
+        writeFramesBeforeNow();
         headless_.draw(picture, srcRect, dstRect);
         dirty_ = true;
     }
     void showWhole(Bitmap32& picture) override {
         std::lock_guard lock(mutex_);
+        writeFramesBeforeNow();
         headless_.showWhole(picture);
         dirty_ = true;
     }
@@ -101,6 +103,18 @@ class RecordingSurface final : public Surface {
 
   private:
     uint64_t elapsed() const { return uint32_t(clock_.tickCount() - start_); }
+    // Fixed-rate mode, before the screen changes: the frames of the
+    // milliseconds before this one show the screen as it was. (A change after
+    // a quiet stretch, such as a clip's first frame after a picture's seconds,
+    // must not reach back into the frames of that stretch.)
+    void writeFramesBeforeNow() {
+        if (frameInterval_ <= 0) return;
+        const uint64_t now = elapsed();
+        while (uint64_t(std::llround(nextFrame_)) < now) {
+            write(uint64_t(std::llround(nextFrame_)));
+            nextFrame_ += frameInterval_;
+        }
+    }
     // A second write in the same millisecond replaces that millisecond's file.
     void write(uint64_t milliseconds) { frames_.frame(screen_, milliseconds); }
 
@@ -258,11 +272,11 @@ int runShow(const Arguments& arguments) {
 
     Show show(data, runFlags,
               {surface, ui, clock, random, pool, slideTimer, decoders, text, nullptr, nullptr,
-               &media.media(), &gifTimer},
+               &media.media(), &gifTimer, GifAnimator::LateFrame::Wait},
               width, height);
     slideTimer.setTickHandler([&] { show.driver().TimerTimer(); });
     gifTimer.setTickHandler([&] { show.gifAnimator()->GifTimerTimer(); });
-    media.attach(show, surface);
+    media.attach(show, surface, width, height);
     std::string error;
     if (!show.prepare(&error)) {
         std::fprintf(stderr, "glimmora-render: %s: %s\n", file.c_str(), error.c_str());
