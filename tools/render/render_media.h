@@ -1,7 +1,7 @@
 #pragma once
 // The media of `glimmora-render show`: the show's three players as virtual
-// players that play nothing aloud but last as long as their files (as Qt
-// Multimedia reports them), a clip's first frame drawn into its panel, and
+// players that play nothing aloud but last as long as their files (as GStreamer
+// reports them), a clip's first frame drawn into its panel, and
 // DIR/audio.log with one line per event:
 //   <virtual ms, 9 digits> <start|end|stop|fail> <melody|sound|video> <index>
 // (melody: index in the active playlist; sound: sound record; video: item).
@@ -15,7 +15,7 @@
 #include <string>
 
 #include "core/virtual_timer.h"
-#include "platform/qt_media_probe.h"
+#include "platform/gst_media_probe.h"
 #include "slideshow/show.h"
 #include "sound/virtual_media_player.h"
 #include "tools/render/sound_recording.h"
@@ -56,8 +56,8 @@ class RenderMedia {
     VirtualTimerScheduler& scheduler_;
     std::string logPath_;
     std::FILE* log_ = nullptr;
-    QtMediaProbe qtProbe_;
-    ContentCachedProbe probe_{qtProbe_};
+    GstMediaProbe gstProbe_;
+    ContentCachedProbe probe_{gstProbe_};
     const Show* show_ = nullptr;
     SoundRecording* recording_;
     int musicClip_ = -1;
