@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/display_mode_sound.h"
 #include "app/failure_message.h"
 #include "app/usage.h"
 #include "core/random.h"
@@ -153,6 +154,12 @@ int main(int argc, char** argv) {
     if (request.mode == RunMode::Configuration) return runConfiguration(data, store);
 
     applySettingOverrides(request, data.settings);
+    if (request.hack && !claimDisplaySound(request.hackWindow)) {
+        // A preview, another monitor's window, or a second instance on the
+        // display: the show runs without music, item sounds or clip sound.
+        data.settings.Mute = true;
+        data.package.header.VideoSoundOff = 1;
+    }
     const bool ownPackage = request.packageFile == std::string(argv[0]);
     SaverWindow window(data, request.mode == RunMode::Presentation,
                        ownPackage ? packageFile : ownExecutable(argv[0]),
