@@ -15,6 +15,7 @@
 
 #include "app/display_mode_sound.h"
 #include "app/failure_message.h"
+#include "app/heap_settings.h"
 #include "app/usage.h"
 #include "core/random.h"
 #include "picture/preview_picture.h"
@@ -101,6 +102,7 @@ int runPreview(const StartupRequest& request, const std::string& packageFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    mapLargeBlocksAlways();
     const char* xscreensaverWindow = std::getenv("XSCREENSAVER_WINDOW");
     const StartupRequest request = recogniseRunMode(argc > 0 ? argv[0] : "glimmora",
                                                     std::vector<std::string>(argv + 1, argv + argc),
