@@ -7,6 +7,7 @@
 
 #include <gst/gst.h>
 
+#include <QString>
 #include <QtGlobal>
 
 #include <cstdio>

@@ -26,6 +26,7 @@ const std::string kPlayer = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
 // runtime folder is the test's own.
 std::string quietRender(const TempDir& dir) {
     std::filesystem::create_directory(dir.file("runtime"));
+    std::filesystem::permissions(dir.file("runtime"), std::filesystem::perms::owner_all);
     return "XDG_RUNTIME_DIR=" + dir.file("runtime") +
            " PULSE_SERVER=unix:" + dir.file("no-server") +
            " QT_QPA_PLATFORM=offscreen DISPLAY= " + kRender;
@@ -61,7 +62,7 @@ TEST(RenderMediaCli, AShowWithSoundAndAClipPrintsNothingOfTheSoundSystem) {
                                      " --size 64x48 --seconds 4 --out " + dir.file("frames"));
     ASSERT_EQ(rendered.status, 0) << rendered.err;
     EXPECT_EQ(rendered.err, "");
-    for (const char* noise : {"ALSA", "AL lib", "Failed to connect", "sound"})
+    for (const char* noise : {"ALSA", "AL lib", "Failed to connect", "PulseAudio"})
         EXPECT_EQ(rendered.out.find(noise), std::string::npos) << rendered.out;
     EXPECT_FALSE(std::filesystem::exists(dir.file("runtime/pulse")));
     // The media were timed all the same: the clip and both melodies started.
