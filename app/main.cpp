@@ -13,7 +13,9 @@
 #include <string>
 #include <vector>
 
+#include "app/display_mode_sound.h"
 #include "app/failure_message.h"
+#include "app/heap_settings.h"
 #include "app/usage.h"
 #include "core/random.h"
 #include "picture/preview_picture.h"
@@ -100,6 +102,7 @@ int runPreview(const StartupRequest& request, const std::string& packageFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    mapLargeBlocksAlways();
     const char* xscreensaverWindow = std::getenv("XSCREENSAVER_WINDOW");
     const StartupRequest request = recogniseRunMode(argc > 0 ? argv[0] : "glimmora",
                                                     std::vector<std::string>(argv + 1, argv + argc),
@@ -153,6 +156,12 @@ int main(int argc, char** argv) {
     if (request.mode == RunMode::Configuration) return runConfiguration(data, store);
 
     applySettingOverrides(request, data.settings);
+    if (request.hack && !claimDisplaySound(request.hackWindow)) {
+        // A preview, another monitor's window, or a second instance on the
+        // display: the show runs without music, item sounds or clip sound.
+        data.settings.Mute = true;
+        data.package.header.VideoSoundOff = 1;
+    }
     const bool ownPackage = request.packageFile == std::string(argv[0]);
     SaverWindow window(data, request.mode == RunMode::Presentation,
                        ownPackage ? packageFile : ownExecutable(argv[0]),

@@ -2,14 +2,15 @@
 
 #include <sys/stat.h>
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
-#include <QPainter>
 #include <QTimer>
 #include <QUrl>
 #include <QVideoSink>
 
-#include "platform/video_frame_image.h"
+#include "platform/audio_output_choice.h"
 
 namespace glimmora {
 
@@ -20,70 +21,47 @@ constexpr int kLoadTimeoutMs = 10000;
 
 }  // namespace
 
-VideoPanel::VideoPanel(QWidget* parent) : QWidget(parent) {
-    setAttribute(Qt::WA_TransparentForMouseEvents);
-    setAttribute(Qt::WA_OpaquePaintEvent);
-    hide();
-}
+struct QtMediaPlayer::Playback {
+    QMediaPlayer player;
+    QAudioOutput audio;
+    QVideoSink sink;
 
-void VideoPanel::setFrame(const QVideoFrame& frame) {
-    frame_ = frame;
-    update();
-}
-
-void VideoPanel::paintEvent(QPaintEvent*) {
-    QPainter painter(this);
-    const QImage image = frame_.isValid() ? videoFrameImage(frame_, image_) : QImage();
-    if (image.isNull()) {
-        painter.fillRect(rect(), Qt::black);
-        return;
+    // soundOutput: the default audio device plays the sound; without, no
+    // device is named and GStreamer's automatic sink is used.
+    explicit Playback(bool soundOutput)
+        : audio(soundOutput ? QMediaDevices::defaultAudioOutput() : QAudioDevice()) {
+        player.setAudioOutput(&audio);
+        player.setVideoOutput(&sink);
     }
-    // Video frames are opaque: copied, not blended over what was there.
-    painter.setCompositionMode(QPainter::CompositionMode_Source);
-    // A clip shown at its own size (the panel is one pixel larger each way)
-    // is drawn as it is: smoothing every frame would cost more than decoding it.
-    // Only the strips beside it are filled.
-    const QSize extra = size() - image.size();
-    if (extra.width() >= 0 && extra.width() <= 1 && extra.height() >= 0 && extra.height() <= 1) {
-        painter.drawImage(0, 0, image);
-        if (extra.width() > 0) painter.fillRect(image.width(), 0, 1, height(), Qt::black);
-        if (extra.height() > 0) painter.fillRect(0, image.height(), image.width(), 1, Qt::black);
-        return;
+    ~Playback() {
+        // The pipeline stops and lets go of the file before its outputs go.
+        player.stop();
+        player.setSource(QUrl());
+        player.setVideoOutput(nullptr);
+        player.setAudioOutput(nullptr);
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(rect(), image);
-}
+};
 
 QtMediaPlayer::QtMediaPlayer(QWidget* videoParent)
-    : player_(std::make_unique<QMediaPlayer>()),
-      audio_(std::make_unique<QAudioOutput>()),
-      sink_(std::make_unique<QVideoSink>()),
-      loadWatchdog_(std::make_unique<QTimer>()) {
-    player_->setAudioOutput(audio_.get());
-    player_->setVideoOutput(sink_.get());
+    : loadWatchdog_(std::make_unique<QTimer>()), reports_([this](std::function<void()> call) {
+          // Reported from the event loop, never from inside the call that ended the play.
+          QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
+      }) {
+    soundOutput_ = chooseAudioOutput();
     if (videoParent) panel_ = new VideoPanel(videoParent);
     loadWatchdog_->setSingleShot(true);
     loadWatchdog_->setInterval(kLoadTimeoutMs);
     connect(loadWatchdog_.get(), &QTimer::timeout, this, [this] {
-        player_->stop();
+        if (playback_) playback_->player.stop();
         endPlay(PlayResult::Failed);
     });
-    connect(player_.get(), &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) { onMediaStatus(int(status)); });
-    connect(player_.get(), &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error error, const QString&) {
-                if (error != QMediaPlayer::NoError) endPlay(PlayResult::Failed);
-            });
-    connect(sink_.get(), &QVideoSink::videoFrameChanged, this,
-            [this](const QVideoFrame& frame) { onFrame(frame); });
 }
 
 QtMediaPlayer::~QtMediaPlayer() {
     // Nothing is reported any more: the handlers may belong to objects going away.
-    onEnd_ = nullptr;
+    reports_.setHandler(nullptr);
     onSize_ = nullptr;
-    player_->stop();
-    player_->setSource(QUrl());
+    playback_.reset();
     if (panel_) delete panel_.data();
 }
 
@@ -94,40 +72,49 @@ bool QtMediaPlayer::open() {
         info.st_size == 0)
         return false;
     size_ = {};
-    lastFrame_ = QVideoFrame();
-    player_->setSource(QUrl::fromLocalFile(QString::fromStdString(fileName_)));
-    open_ = true;
+    playback_ = std::make_unique<Playback>(soundOutput_);
+    Playback* const opened = playback_.get();
+    opened->audio.setMuted(muted_);
+    // Signals are taken from this file's player only, while it is the open one.
+    connect(&opened->player, &QMediaPlayer::mediaStatusChanged, this,
+            [this, opened](QMediaPlayer::MediaStatus status) {
+                if (playback_.get() == opened) onMediaStatus(int(status));
+            });
+    connect(&opened->player, &QMediaPlayer::errorOccurred, this,
+            [this, opened](QMediaPlayer::Error error, const QString&) {
+                if (playback_.get() == opened && error != QMediaPlayer::NoError)
+                    endPlay(PlayResult::Failed);
+            });
+    connect(&opened->sink, &QVideoSink::videoFrameChanged, this,
+            [this, opened](const QVideoFrame& frame) {
+                if (playback_.get() == opened) onFrame(frame);
+            });
+    opened->player.setSource(QUrl::fromLocalFile(QString::fromStdString(fileName_)));
     return true;
 }
 
 void QtMediaPlayer::play(bool notify) {
-    if (playing_ && notifying_) endPlay(PlayResult::Superseded);
-    playing_ = true;
-    notifying_ = notify;
-    if (!open_) {
+    reports_.playStarted(notify);
+    loadWatchdog_->stop();
+    if (!playback_ || playback_->player.mediaStatus() == QMediaPlayer::InvalidMedia) {
         endPlay(PlayResult::Failed);
         return;
     }
-    if (player_->mediaStatus() == QMediaPlayer::InvalidMedia) {
-        endPlay(PlayResult::Failed);
-        return;
-    }
-    player_->setPosition(0);
-    player_->play();
-    const QMediaPlayer::MediaStatus status = player_->mediaStatus();
+    QMediaPlayer& player = playback_->player;
+    player.setPosition(0);
+    player.play();
+    const QMediaPlayer::MediaStatus status = player.mediaStatus();
     if (status == QMediaPlayer::LoadingMedia || status == QMediaPlayer::NoMedia)
         loadWatchdog_->start();
 }
 
 void QtMediaPlayer::close(bool notify) {
-    if (!open_) return;
+    if (!playback_) return;
     loadWatchdog_->stop();
-    if (playing_ && notifying_ && notify) endPlay(PlayResult::Aborted);
-    playing_ = notifying_ = false;
-    open_ = false;
-    player_->stop();
-    player_->setSource(QUrl());  // releases the file
+    reports_.closed(notify);
     setDisplayRect({});
+    lastFrame_ = QVideoFrame();
+    playback_.reset();  // releases the file, the pipeline and its buffers
 }
 
 void QtMediaPlayer::setDisplayRect(const Rect& screenRect) {
@@ -144,22 +131,13 @@ void QtMediaPlayer::setDisplayRect(const Rect& screenRect) {
 }
 
 void QtMediaPlayer::setMuted(bool muted) {
-    audio_->setMuted(muted);
+    muted_ = muted;
+    if (playback_) playback_->audio.setMuted(muted);
 }
 
 void QtMediaPlayer::endPlay(PlayResult result) {
     loadWatchdog_->stop();
-    if (!playing_) return;
-    const bool report = notifying_;
-    playing_ = notifying_ = false;
-    if (!report) return;
-    // Reported from the event loop, never from inside the call that ended the play.
-    QMetaObject::invokeMethod(
-        this,
-        [this, result] {
-            if (onEnd_) onEnd_(result);
-        },
-        Qt::QueuedConnection);
+    reports_.playEnded(result);
 }
 
 void QtMediaPlayer::onMediaStatus(int status) {

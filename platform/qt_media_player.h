@@ -1,20 +1,24 @@
 #pragma once
 // QtMediaPlayer: the engine's MediaPlayer on Qt Multimedia (QMediaPlayer over
-// GStreamer). Sound goes to the default audio output; a clip's frames go to a
-// video sink and, when the player was given a parent widget, are drawn
-// stretched into a borderless panel over that widget, placed by
-// setDisplayRect(). Ends of play are delivered from the event loop, one per
-// notified play, as MediaPlayer describes; a file that GStreamer cannot play,
-// or that does not load within a few seconds, ends its play as Failed.
+// GStreamer). Sound goes to the audio output chosen once per process
+// (platform/audio_output_choice.h); a clip's frames go to a video sink and,
+// when the player was given a parent widget, are drawn stretched into a
+// panel over that widget, placed by setDisplayRect(). Every open file gets a
+// Qt player of its own, dropped when the file is closed: nothing of one file
+// (its pipeline, its buffers, its late signals) outlives it or reaches the
+// next. Ends of play are reported through PlayEndReports, tagged with their
+// play; a file that GStreamer cannot play, or that does not load within a
+// few seconds, ends its play as Failed.
 
-#include <QImage>
 #include <QObject>
 #include <QPointer>
 #include <QVideoFrame>
 #include <QWidget>
 #include <memory>
 
+#include "platform/qt_video_panel.h"
 #include "sound/media_player.h"
+#include "sound/play_end_reports.h"
 
 class QAudioOutput;
 class QMediaPlayer;
@@ -22,21 +26,6 @@ class QTimer;
 class QVideoSink;
 
 namespace glimmora {
-
-// The panel a clip is drawn in; it takes no input.
-class VideoPanel final : public QWidget {
-    Q_OBJECT
-  public:
-    explicit VideoPanel(QWidget* parent);
-    void setFrame(const QVideoFrame& frame);
-
-  protected:
-    void paintEvent(QPaintEvent* event) override;
-
-  private:
-    QVideoFrame frame_;
-    QImage image_;  // the frame's pixels, reused from frame to frame
-};
 
 class QtMediaPlayer final : public QObject, public MediaPlayer {
     Q_OBJECT
@@ -55,31 +44,31 @@ class QtMediaPlayer final : public QObject, public MediaPlayer {
     void setDisplayRect(const Rect& screenRect) override;
     void setMuted(bool muted) override;
 
-    void setEndOfPlayHandler(EndOfPlayHandler handler) override { onEnd_ = std::move(handler); }
+    void setEndOfPlayHandler(EndOfPlayHandler handler) override {
+        reports_.setHandler(std::move(handler));
+    }
     void setVideoSizeHandler(VideoSizeHandler handler) override { onSize_ = std::move(handler); }
 
     // The last frame of the clip received (invalid for sound and before the first).
     const QVideoFrame& lastFrame() const { return lastFrame_; }
 
   private:
-    // Ends the running notified play with result, reported from the event loop.
+    // The Qt objects that play the open file (qt_media_player.cpp).
+    struct Playback;
     void endPlay(PlayResult result);
     void onMediaStatus(int status);
     void onFrame(const QVideoFrame& frame);
 
     std::string fileName_;
-    std::unique_ptr<QMediaPlayer> player_;
-    std::unique_ptr<QAudioOutput> audio_;
-    std::unique_ptr<QVideoSink> sink_;
+    std::unique_ptr<Playback> playback_;  // none while closed
     std::unique_ptr<QTimer> loadWatchdog_;
     QPointer<VideoPanel> panel_;
     QVideoFrame lastFrame_;
-    EndOfPlayHandler onEnd_;
+    PlayEndReports reports_;
     VideoSizeHandler onSize_;
     VideoSize size_;
-    bool open_ = false;
-    bool playing_ = false;    // a play runs and has not ended
-    bool notifying_ = false;  // that play reports its end
+    bool muted_ = false;
+    bool soundOutput_ = true;  // a sound card or server takes the sound
 };
 
 }  // namespace glimmora

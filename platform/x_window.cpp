@@ -47,6 +47,27 @@ std::optional<QSize> xWindowSize(uint64_t window) {
     return size;
 }
 
+std::optional<QRect> xWindowOnScreen(uint64_t window) {
+    xcb_connection_t* c = xConnection();
+    if (!c) return std::nullopt;
+    xcb_generic_error_t* error = nullptr;
+    xcb_get_geometry_reply_t* geometry =
+        xcb_get_geometry_reply(c, xcb_get_geometry(c, xcb_drawable_t(window)), &error);
+    std::free(error);
+    if (!geometry) return std::nullopt;
+    const QSize size(geometry->width, geometry->height);
+    const xcb_window_t root = geometry->root;
+    std::free(geometry);
+    error = nullptr;
+    xcb_translate_coordinates_reply_t* origin = xcb_translate_coordinates_reply(
+        c, xcb_translate_coordinates(c, xcb_window_t(window), root, 0, 0), &error);
+    std::free(error);
+    if (!origin) return std::nullopt;
+    const QRect rect(QPoint(origin->dst_x, origin->dst_y), size);
+    std::free(origin);
+    return rect;
+}
+
 uint64_t xRootWindow() {
     xcb_connection_t* c = xConnection();
     if (!c) return 0;

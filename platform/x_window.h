@@ -6,6 +6,7 @@
 // when the application does not run on X11.
 
 #include <QObject>
+#include <QRect>
 #include <QSize>
 #include <QTimer>
 #include <cstdint>
@@ -25,6 +26,10 @@ xcb_connection_t* xConnection();
 
 // The size of an X11 window; nothing when it does not exist (or not on X11).
 std::optional<QSize> xWindowSize(uint64_t window);
+
+// Where an X11 window is on its screen: its rectangle in the root window's
+// coordinates; nothing when it does not exist (or not on X11).
+std::optional<QRect> xWindowOnScreen(uint64_t window);
 
 // The root window of the default screen; 0 when not on X11.
 uint64_t xRootWindow();

@@ -174,6 +174,25 @@ TEST(ShowMedia, AClipThatCannotBeOpenedOrPlayedIsSkipped) {
     EXPECT_EQ(f.show->lastItemIndex(), 2);
 }
 
+// A clip's end is known to the player, but not yet reported, when Next starts
+// the clip after it: the late report must leave the new clip playing.
+TEST(ShowMedia, ALateEndOfOneClipDoesNotEndTheNext) {
+    MediaShow s({".bmp", ".avi", ".avi", ".bmp"});
+    s.show->start();
+    s.scheduler.advance(2000);
+    ASSERT_EQ(s.show->videoPlaying() ? s.show->lastItemIndex() : -1, 1);
+    s.video.finishLate();
+    s.show->driver().StartTimerAtOnce();  // Next, in the same moment
+    s.scheduler.advance(1);
+    ASSERT_EQ(s.video.played.size(), 2u);
+    s.video.deliverPending();  // the first clip's end arrives
+    EXPECT_TRUE(s.show->videoPlaying());
+    EXPECT_TRUE(s.video.playing);
+    EXPECT_EQ(s.show->lastItemIndex(), 2);
+    s.video.finish();  // the second clip's own end still ends it
+    EXPECT_FALSE(s.show->videoPlaying());
+}
+
 TEST(ShowMedia, ASingleClipLoopsForEver) {
     MediaShow s({".avi"});
     s.show->start();

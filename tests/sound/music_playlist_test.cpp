@@ -249,6 +249,22 @@ TEST(MusicPlaylist, AFailedPlayIsSkippedAndAFailingPassStops) {
     EXPECT_EQ(run.melodyFilesOnDisk(), 0);
 }
 
+// Damaged melodies between good ones (a MIDI file cut short, random bytes
+// named ".ogg") open but fail when played; only they are skipped.
+TEST(MusicPlaylist, OnlyTheMelodiesThatFailAreSkipped) {
+    MusicRun run({.melodies = 6});
+    run.player.unplayable = {TempFolder() + "SSSND.m1", TempFolder() + "SSSND.m3"};
+    run.playlist->StartMusic();
+    for (int i = 0; i < 10 && (run.player.playing || run.player.notifying); ++i) {
+        run.player.deliverPending();  // a failure is reported from the event loop
+        if (run.player.playing) run.player.finish();
+    }
+    run.player.deliverPending();
+    EXPECT_EQ(run.played(), (Names{"0", "1", "2", "3", "4", "5"}));
+    EXPECT_FALSE(run.player.playing);
+    EXPECT_EQ(run.melodyFilesOnDisk(), 0);
+}
+
 TEST(MusicPlaylist, UnopenableMelodyIsSkipped) {
     MusicRun run({.melodies = 3});
     run.player.unopenable = {TempFolder() + "SSSND.m0"};

@@ -1,7 +1,7 @@
 #pragma once
 // The media of `glimmora-render show`: the show's three players as virtual
 // players that play nothing aloud but last as long as their files (sounds as
-// Qt Multimedia reports them, clips to the end of their last frame), a clip's
+// GStreamer reports them, clips to the end of their last frame), a clip's
 // first frame drawn into its panel while the clip plays, and
 // DIR/audio.log with one line per event:
 //   <virtual ms, 9 digits> <start|end|stop|fail> <melody|sound|video> <index>
@@ -16,7 +16,7 @@
 #include <string>
 
 #include "core/virtual_timer.h"
-#include "platform/qt_media_probe.h"
+#include "platform/gst_media_probe.h"
 #include "slideshow/show.h"
 #include "sound/virtual_media_player.h"
 #include "tools/render/sound_recording.h"
@@ -84,8 +84,8 @@ class RenderMedia {
     VirtualTimerScheduler& scheduler_;
     std::string logPath_;
     std::FILE* log_ = nullptr;
-    QtMediaProbe qtProbe_;
-    ClipTimedProbe clipProbe_{qtProbe_};
+    GstMediaProbe gstProbe_;
+    ClipTimedProbe clipProbe_{gstProbe_};
     ContentCachedProbe probe_{clipProbe_};
     std::unique_ptr<ClipPanel> panel_;
     const Show* show_ = nullptr;

@@ -1,0 +1,37 @@
+#pragma once
+// Where the media players' sound goes. Qt Multimedia lets GStreamer pick an
+// audio sink by trying every kind it knows (PulseAudio, ALSA, OpenAL, JACK,
+// OSS); on a machine without a sound card or sound server each try prints
+// errors of its own, at every file played, and the PulseAudio client makes
+// the sound server's runtime folder. So the choice is made once, before the
+// first player: with a server or a card the players use them as before;
+// without, one line says so and every audio sink is set aside but GStreamer's
+// fake audio sink, which outputs nothing but keeps the files' timing (a
+// melody still lasts as long as it plays).
+
+#include <string>
+
+namespace glimmora {
+
+// What this machine offers for sound, looked at without opening any device.
+struct SoundOutputs {
+    bool server = false;  // a PulseAudio or PipeWire server answers
+    bool card = false;    // the kernel has a sound card with a playback device
+    bool any() const { return server || card; }
+};
+
+SoundOutputs findSoundOutputs();
+
+// Sets the players' audio output up once per process (later calls only
+// answer); says so on stderr when there is nowhere to play sound. True when
+// there is: players then use the default device; false when sound goes to the
+// fake audio sink, and players must not ask Qt for the default device (its
+// device list connects to the sound server and complains when there is none).
+bool chooseAudioOutput();
+
+// Sets aside every audio sink and audio device provider of GStreamer: the
+// automatic sink then plays into the fake audio sink, in time. For machines
+// without a sound card or server.
+void setAudioSinksAside();
+
+}  // namespace glimmora
