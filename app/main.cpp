@@ -24,9 +24,11 @@
 #include "platform/signal_watcher.h"
 #include "run/configuration_run.h"
 #include "run/run_mode.h"
+#include "run/window_system.h"
 #include "settings/file_settings_store.h"
 #include "settings/saver_data.h"
 #include "ui/config_window.h"
+#include "ui/floating_window.h"
 #include "ui/preview_window.h"
 #include "ui/program_icon.h"
 #include "ui/saver_window.h"
@@ -41,13 +43,24 @@ std::string ownExecutable(const char* argv0) {
     return n > 0 ? std::string(self, size_t(n)) : std::string(argv0);
 }
 
-// Without a display the toolkit would abort at start; the off-screen platform
-// lets the player still report what it read.
-void chooseOffscreenWithoutDisplay() {
-    if (std::getenv("QT_QPA_PLATFORM")) return;
-    const char* x11 = std::getenv("DISPLAY");
-    const char* wayland = std::getenv("WAYLAND_DISPLAY");
-    if ((!x11 || !*x11) && (!wayland || !*wayland)) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+std::string environmentValue(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+// Picks the toolkit's window system for the run (see run/window_system.h);
+// false, with the reason printed, when this session cannot give the run the
+// window system it needs.
+bool chooseWindowSystemFor(const StartupRequest& request) {
+    const WindowSystemChoice choice = chooseWindowSystem(
+        request, {environmentValue("DISPLAY"), environmentValue("WAYLAND_DISPLAY"),
+                  environmentValue("QT_QPA_PLATFORM")});
+    if (!choice.refusal.empty()) {
+        std::fprintf(stderr, "%s\n", choice.refusal.c_str());
+        return false;
+    }
+    if (choice.qtPlatform) setenv("QT_QPA_PLATFORM", choice.qtPlatform->c_str(), 1);
+    return true;
 }
 
 const char* programName(const char* argv0) {
@@ -79,6 +92,7 @@ int runConfiguration(const SaverData& data, SettingsStore& store) {
     }
     ConfigurationRun run(data, int(QGuiApplication::screens().size()));
     ConfigWindow window(run, store);
+    keepFloating(window);
     window.exec();
     return 0;
 }
@@ -110,9 +124,15 @@ int main(int argc, char** argv) {
     if (const std::optional<int> status =
             answerWithoutRun(request, programName(argc > 0 ? argv[0] : "glimmora")))
         return *status;
-    chooseOffscreenWithoutDisplay();
+    if (!chooseWindowSystemFor(request)) return 1;
     useNoOpenGl();
     QApplication application(argc, argv);
+    // The user's own QT_QPA_PLATFORM may have asked for Wayland all the same.
+    if (needsX11Window(request) &&
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        std::fprintf(stderr, "%s\n", x11OnlyRefusal(request).c_str());
+        return 1;
+    }
     // A signal ends the show through its shutdown, any other run by closing its windows.
     SaverWindow* saverWindow = nullptr;
     SignalWatcher signalWatcher([&saverWindow](int) {

@@ -26,6 +26,10 @@ if(GLIMMORA_WITH_QT)
     endif()")
   install(FILES ${CMAKE_SOURCE_DIR}/data/glimmora.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # The theme entry mate-screensaver and xfce4-screensaver list; it runs the
+  # demo saver in the window they hand over (XSCREENSAVER_WINDOW).
+  install(FILES ${CMAKE_SOURCE_DIR}/data/screensavers/glimmora.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
 endif()
 
 # Man pages and the changelog, compressed as Debian keeps them.
@@ -67,9 +71,10 @@ set(CPACK_DEBIAN_PACKAGE_SECTION x11)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-# Media playback goes through GStreamer; MIDI melodies need a General MIDI soundfont.
+# Media playback goes through GStreamer; MIDI melodies need a General MIDI soundfont;
+# Qt's Wayland platform plays the show in Wayland sessions.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
-    "gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-plugins-ugly, gstreamer1.0-libav, timgm6mb-soundfont | fluid-soundfont-gm, qt6-image-formats-plugins")
+    "qt6-wayland, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-plugins-ugly, gstreamer1.0-libav, timgm6mb-soundfont | fluid-soundfont-gm, qt6-image-formats-plugins")
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS "xscreensaver")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 set(CPACK_STRIP_FILES ON)

@@ -1,5 +1,7 @@
 #include "exit/command_wallpapers.h"
 
+#include "exit/compositor_wallpapers.h"
+
 #include <cstdio>
 #include <sstream>
 #include <vector>
@@ -169,6 +171,12 @@ std::unique_ptr<DesktopWallpaper> commandWallpaperFor(DesktopKind kind, CommandR
             return std::make_unique<PlasmaWallpaper>(runner);
         case DesktopKind::Xfce:
             return std::make_unique<XfceWallpaper>(runner);
+        case DesktopKind::Sway:
+            return swayWallpaper(runner);
+        case DesktopKind::Hyprland:
+            return hyprlandWallpaper(runner);
+        case DesktopKind::OtherWayland:
+            return noWallpaperSetting();
         case DesktopKind::BareX:
             return nullptr;
     }

@@ -2,7 +2,8 @@
 // The desktops whose wallpaper is a setting reached through a command-line
 // tool: the GSettings desktops (GNOME, Budgie, Cinnamon, MATE) through
 // `gsettings`, KDE Plasma through its scripting interface on the session bus
-// (`dbus-send`), Xfce through `xfconf-query`.
+// (`dbus-send`), Xfce through `xfconf-query`, and the Wayland compositors of
+// exit/compositor_wallpapers.h.
 
 #include <memory>
 #include <string>

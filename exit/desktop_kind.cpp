@@ -25,6 +25,8 @@ constexpr DesktopName kDesktopNames[] = {
     {"MATE", DesktopKind::Mate},
     {"KDE", DesktopKind::Plasma},
     {"XFCE", DesktopKind::Xfce},
+    {"sway", DesktopKind::Sway},
+    {"Hyprland", DesktopKind::Hyprland},
 };
 
 bool sameIgnoringCase(std::string_view a, std::string_view b) {
@@ -48,6 +50,14 @@ DesktopKind desktopKindFor(std::string_view xdgCurrentDesktop) {
         xdgCurrentDesktop.remove_prefix(colon + 1);
     }
     return DesktopKind::BareX;
+}
+
+DesktopKind sessionDesktopKind(const SessionFacts& facts) {
+    const DesktopKind named = desktopKindFor(facts.xdgCurrentDesktop);
+    if (named != DesktopKind::BareX) return named;
+    if (facts.swaySocket) return DesktopKind::Sway;
+    if (facts.hyprlandInstance) return DesktopKind::Hyprland;
+    return facts.wayland ? DesktopKind::OtherWayland : DesktopKind::BareX;
 }
 
 }  // namespace glimmora

@@ -28,10 +28,37 @@ class DesktopWallpaper {
 
 // The desktops whose wallpaper setting the player knows. BareX: none of them
 // (a plain window manager): the X root window's background is the wallpaper.
-enum class DesktopKind { Gnome, Budgie, Cinnamon, Mate, Plasma, Xfce, BareX };
+// OtherWayland: a Wayland compositor without a wallpaper setting the player
+// knows; Wayland has no root window to paint instead.
+enum class DesktopKind {
+    Gnome,
+    Budgie,
+    Cinnamon,
+    Mate,
+    Plasma,
+    Xfce,
+    Sway,
+    Hyprland,
+    BareX,
+    OtherWayland
+};
 
 // The first name of the list that names a known desktop decides; names are
-// compared without regard to case.
+// compared without regard to case. BareX when none does.
 DesktopKind desktopKindFor(std::string_view xdgCurrentDesktop);
+
+// What the session's environment says about its desktop.
+struct SessionFacts {
+    std::string_view xdgCurrentDesktop;  // $XDG_CURRENT_DESKTOP
+    bool swaySocket = false;             // $SWAYSOCK is set: sway started this session
+    bool hyprlandInstance = false;       // $HYPRLAND_INSTANCE_SIGNATURE is set
+    bool wayland = false;                // $WAYLAND_DISPLAY is set
+};
+
+// XDG_CURRENT_DESKTOP decides where it names a known desktop; else sway and
+// Hyprland are known by the variables they give their clients (a sway session
+// need not set XDG_CURRENT_DESKTOP); else a Wayland session is OtherWayland
+// and any other BareX.
+DesktopKind sessionDesktopKind(const SessionFacts& facts);
 
 }  // namespace glimmora

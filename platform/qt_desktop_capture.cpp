@@ -11,6 +11,10 @@ namespace glimmora {
 
 bool QtDesktopCapture::capture(Bitmap32& canvas) {
     if (QGuiApplication::platformName() == QLatin1String("offscreen")) return false;
+    // Wayland gives no program a picture of the other programs' windows (the
+    // screen-copy protocols are for screenshot tools the user runs): the show
+    // starts on its backdrop instead of on the desktop.
+    if (QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) return false;
     QScreen* screen = QGuiApplication::primaryScreen();
     if (screen == nullptr) return false;
     const QPixmap grab = screen->grabWindow(0);

@@ -107,9 +107,15 @@ bool RootWindowWallpaper::apply(const std::string& file, WallpaperStyle style, s
 }
 
 std::unique_ptr<DesktopWallpaper> sessionWallpaper(CommandRunner& runner) {
+    const auto set = [](const char* name) {
+        const char* value = std::getenv(name);
+        return value && *value;
+    };
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
+    const SessionFacts facts{desktop ? desktop : "", set("SWAYSOCK"),
+                             set("HYPRLAND_INSTANCE_SIGNATURE"), set("WAYLAND_DISPLAY")};
     std::unique_ptr<DesktopWallpaper> wallpaper =
-        commandWallpaperFor(desktopKindFor(desktop ? desktop : ""), runner);
+        commandWallpaperFor(sessionDesktopKind(facts), runner);
     if (!wallpaper) wallpaper = std::make_unique<RootWindowWallpaper>();
     return wallpaper;
 }

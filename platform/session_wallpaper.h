@@ -1,6 +1,7 @@
 #pragma once
 // The DesktopWallpaper of the running session: the desktop's own setting where
-// $XDG_CURRENT_DESKTOP names a desktop the player knows, else the X root
+// the session is one the player knows (exit/desktop_wallpaper.h), on another
+// Wayland compositor a notice that it cannot be set, else the X root
 // window's background, as X wallpaper setters leave it: a pixmap kept after
 // the program ends, set as the root's background and named in the
 // _XROOTPMAP_ID and ESETROOT_PMAP_ID properties, which compositors and

@@ -39,8 +39,11 @@ ExitBannerWindow::ExitBannerWindow(const QImage& picture, std::string link, QWid
     setMouseTracking(true);
     setToolTip(QString());
     // The window takes the picture's size and sits in the middle of the screen.
+    // The size is fixed: a tiling Wayland compositor then floats the window
+    // (centred, where the window itself cannot place itself) instead of
+    // stretching it over the output.
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    resize(picture.width(), picture.height());
+    setFixedSize(picture.width(), picture.height());
     move(screen.left() + (screen.width() - width()) / 2,
          screen.top() + (screen.height() - height()) / 2);
 }

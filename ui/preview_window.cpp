@@ -5,6 +5,7 @@
 #include <QWindow>
 
 #include "platform/x_window.h"
+#include "ui/floating_window.h"
 
 namespace glimmora {
 
@@ -33,6 +34,8 @@ void PreviewWindow::showIn(std::optional<uint64_t> parent) {
         // The display settings close the preview by destroying its parent.
         new XWindowWatcher(
             *parent, {}, [] { QCoreApplication::exit(0); }, this);
+    } else {
+        keepFloating(*this);
     }
     show();
 }

@@ -26,6 +26,7 @@
 #include "platform/session_wallpaper.h"
 #include "platform/x_window.h"
 #include "ui/exit_banner_window.h"
+#include "ui/floating_window.h"
 #include "ui/presentation_strip.h"
 
 namespace glimmora {
@@ -163,7 +164,12 @@ void SaverWindow::start() {
     presentScreensDirectly();
     if (secondWindow_) {
         keepOutOfTaskBar(*secondWindow_);
-        secondWindow_->show();
+        // A Wayland window cannot place itself: full screen on its output is
+        // how it comes to cover that monitor.
+        if (onWayland())
+            secondWindow_->showFullScreen();
+        else
+            secondWindow_->show();
     }
     showFullScreen();
     raise();
@@ -244,6 +250,13 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
             session_->exitFilter().filter({InputEventKind::Activate, 0}, cursorPosition());
         } else if (event->type() == QEvent::FocusIn && watched == windowHandle()) {
             activatedOnce_ = true;
+        } else if (event->type() == QEvent::Enter && !pointerSeen_ && onWayland()) {
+            // A Wayland client learns where the pointer is only when it enters
+            // one of its windows: the reference point taken at the show was a
+            // guess, this is where the pointer rests.
+            const QPointF at = static_cast<const QEnterEvent&>(*event).globalPosition();
+            session_->exitFilter().takeReferencePoint({int(at.x()), int(at.y())});
+            pointerSeen_ = true;
         } else if (const std::optional<InputEvent> input = toInputEvent(*event)) {
             session_->exitFilter().filter(*input, cursorPosition());
         }

@@ -122,6 +122,9 @@ class SaverWindow final : public QWidget, private WindowHost {
     PresentationStrip* strip_ = nullptr;
     bool filterInstalled_ = false;
     bool activatedOnce_ = false;
+    // On Wayland: the pointer has entered one of the show's windows (its
+    // position is known from then on).
+    bool pointerSeen_ = false;
     std::optional<uint64_t> hackWindow_;
     XWindowWatcher* hackWindowWatcher_ = nullptr;
     std::vector<std::string> restartArguments_;
