@@ -5,6 +5,7 @@
 #include <QTimer>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 namespace glimmora::idle {
 
@@ -12,6 +13,31 @@ namespace {
 
 xcb_sync_int64_t toSyncValue(int64_t value) {
     return {int32_t(value >> 32), uint32_t(value & 0xFFFFFFFF)};
+}
+
+// The server's system counter of that name, 0 when it has none. The reply is
+// read by hand: each entry is a counter id (4 bytes), a resolution (8), the
+// name's length (2) and the name, padded so that the entry fills whole 4-byte
+// units; libxcb 1.15's iterator gets that padding wrong.
+xcb_sync_counter_t findSystemCounter(xcb_connection_t* connection, std::string_view wanted) {
+    xcb_sync_list_system_counters_reply_t* reply = xcb_sync_list_system_counters_reply(
+        connection, xcb_sync_list_system_counters(connection), nullptr);
+    if (!reply) return 0;
+    const auto* entry = reinterpret_cast<const uint8_t*>(reply + 1);
+    const uint8_t* end = reinterpret_cast<const uint8_t*>(reply) + 32 + size_t(reply->length) * 4;
+    xcb_sync_counter_t found = 0;
+    for (uint32_t i = 0; i < reply->counters_len && entry + 14 <= end; ++i) {
+        uint32_t counter = 0;
+        uint16_t nameLength = 0;
+        std::memcpy(&counter, entry, 4);
+        std::memcpy(&nameLength, entry + 12, 2);
+        if (entry + 14 + nameLength > end) break;
+        if (std::string_view(reinterpret_cast<const char*>(entry + 14), nameLength) == wanted)
+            found = counter;
+        entry += (14 + nameLength + 3) & ~size_t(3);
+    }
+    free(reply);
+    return found;
 }
 
 }  // namespace
@@ -46,18 +72,7 @@ bool X11SyncIdleSource::start(std::chrono::milliseconds delay) {
         connection_,
         xcb_sync_initialize(connection_, XCB_SYNC_MAJOR_VERSION, XCB_SYNC_MINOR_VERSION), nullptr));
 
-    xcb_sync_list_system_counters_reply_t* counters = xcb_sync_list_system_counters_reply(
-        connection_, xcb_sync_list_system_counters(connection_), nullptr);
-    if (counters) {
-        for (auto it = xcb_sync_list_system_counters_counters_iterator(counters); it.rem;
-             xcb_sync_systemcounter_next(&it)) {
-            const char* name = xcb_sync_systemcounter_name(it.data);
-            const int length = xcb_sync_systemcounter_name_length(it.data);
-            if (length == 8 && std::memcmp(name, "IDLETIME", 8) == 0)
-                idleCounter_ = it.data->counter;
-        }
-        free(counters);
-    }
+    idleCounter_ = findSystemCounter(connection_, "IDLETIME");
     if (!idleCounter_) return fail("the X server's SYNC extension has no IDLETIME counter");
 
     delay_ = delay;
