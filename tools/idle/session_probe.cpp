@@ -1,0 +1,76 @@
+#include "tools/idle/session_probe.h"
+
+#include <QDBusConnectionInterface>
+
+#include "tools/idle/ext_idle_notify_source.h"
+#include "tools/idle/gnome_idle_source.h"
+#include "tools/idle/kde_idle_source.h"
+#include "tools/idle/wayland_connection.h"
+#include "tools/idle/x11_sync_idle_source.h"
+
+namespace glimmora::idle {
+
+namespace {
+
+QString environment(const char* name) {
+    return qEnvironmentVariable(name);
+}
+
+bool busHas(QDBusConnection& bus, const char* service) {
+    return bus.isConnected() && bus.interface()->isServiceRegistered(service).value();
+}
+
+}  // namespace
+
+SessionProbe probeSession(QDBusConnection bus) {
+    SessionProbe probe;
+    const bool wayland = !environment("WAYLAND_DISPLAY").isEmpty();
+    const bool x11 = !environment("DISPLAY").isEmpty();
+    probe.kind = wayland ? "Wayland" : x11 ? "X11" : "no graphical session";
+    if (const QString desktop = environment("XDG_CURRENT_DESKTOP"); !desktop.isEmpty())
+        probe.kind += " (" + desktop + ")";
+
+    if (busHas(bus, GnomeIdleSource::kService)) {
+        probe.gnome = true;
+        probe.kind = "GNOME on " + probe.kind;
+        probe.reason = "org.gnome.Mutter.IdleMonitor is on the session bus";
+        probe.source = std::make_unique<GnomeIdleSource>(bus);
+        return probe;
+    }
+    if (wayland) {
+        std::unique_ptr<WaylandConnection> connection = WaylandConnection::open();
+        if (!connection) {
+            probe.reason = "cannot connect to the compositor at $WAYLAND_DISPLAY";
+        } else if (connection->offers("ext_idle_notifier_v1")) {
+            probe.reason = "the compositor offers ext_idle_notifier_v1";
+            probe.source = std::make_unique<ExtIdleNotifySource>(std::move(connection));
+            return probe;
+        } else if (connection->offers("org_kde_kwin_idle")) {
+            probe.reason =
+                "the compositor offers org_kde_kwin_idle (it has no ext_idle_notifier_v1)";
+            probe.source = std::make_unique<KdeIdleSource>(std::move(connection));
+            return probe;
+        } else {
+            probe.reason =
+                "the compositor offers neither ext_idle_notifier_v1 nor org_kde_kwin_idle";
+        }
+        if (!x11) return probe;
+    }
+    if (x11) {
+        auto source = std::make_unique<X11SyncIdleSource>();
+        if (!source->connected()) {
+            probe.reason = "cannot connect to the X server at $DISPLAY";
+            return probe;
+        }
+        probe.reason = wayland ? "no Wayland idle protocol; the X server at $DISPLAY is used"
+                               : "an X11 session: the X server's own idle time";
+        probe.source = std::move(source);
+        return probe;
+    }
+    probe.reason =
+        "neither $WAYLAND_DISPLAY nor $DISPLAY is set and GNOME's idle monitor is not on the "
+        "session bus";
+    return probe;
+}
+
+}  // namespace glimmora::idle

@@ -1,0 +1,24 @@
+#pragma once
+// Which idle source the session offers, picked in this order: GNOME's idle
+// monitor when it is on the session bus (GNOME on Wayland or X11), then the
+// Wayland compositor's idle protocol (ext-idle-notify-v1, else KDE's older
+// org_kde_kwin_idle), then the X server's idle time.
+
+#include <QDBusConnection>
+#include <QString>
+#include <memory>
+
+#include "tools/idle/idle_source.h"
+
+namespace glimmora::idle {
+
+struct SessionProbe {
+    QString kind;    // "X11", "Wayland", "GNOME on Wayland", ... with the desktop's name
+    QString reason;  // why this source was picked, or why none could be
+    std::unique_ptr<IdleSource> source;  // null when the session offers none
+    bool gnome = false;
+};
+
+SessionProbe probeSession(QDBusConnection bus);
+
+}  // namespace glimmora::idle
