@@ -258,6 +258,10 @@ struct EnterCase {
     const char* modal;  // the class of the window the button opens, if any
 };
 
+void PrintTo(const EnterCase& c, std::ostream* os) {
+    *os << c.button;
+}
+
 class ConfigDialogEnter : public ::testing::TestWithParam<EnterCase> {};
 
 TEST_P(ConfigDialogEnter, OnAFocusedButtonPressesThatButton) {

@@ -129,6 +129,36 @@ TEST_F(PlaylistEditor, EditingThenClosingWritesTheStore) {
     EXPECT_EQ(rows(), QStringList{"x"});
 }
 
+// Enter on a focused button presses it and the editor stays; Enter in the
+// list presses Close, which stores the list.
+TEST_F(PlaylistEditor, EnterPressesTheFocusedButtonAndInTheListCloses) {
+    storeEntries({"a", "b", "c"});
+    window.setFileChooser([](QWidget*, const QString&) { return QStringList{"/m/d.wav"}; });
+    window.setPreviewPlayerMaker([] { return std::make_unique<FakeMediaPlayer>(); });
+    window.show();
+    const std::pair<const char*, QStringList> presses[] = {
+        {"btnMelodyDown", {"b", "a", "c"}},
+        {"btnMelodyUp", {"a", "b", "c"}},
+        {"btnPlay", {"a", "b", "c"}},  // "a" is missing: a message, not a closing
+        {"btnStop", {"a", "b", "c"}},
+        {"btnMelodyAdd", {"a", "b", "c", "/m/d.wav"}},
+        {"btnMelodyDelete", {"b", "c", "/m/d.wav"}},
+    };
+    for (const auto& [name, expected] : presses) {
+        QPushButton* pressed = button(name);
+        pressed->setFocus();
+        QTest::keyClick(pressed, Qt::Key_Return);
+        EXPECT_TRUE(window.isVisible()) << "Enter on " << name << " closed the editor";
+        EXPECT_EQ(rows(), expected) << name;
+        if (QMessageBox* box = messageBox()) box->accept();
+    }
+    EXPECT_EQ(readPlaylist(store, kSaver), (Entries{"a", "b", "c"}));
+    list()->setFocus();
+    QTest::keyClick(list(), Qt::Key_Return);
+    EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(readPlaylist(store, kSaver), (Entries{"b", "c", "/m/d.wav"}));
+}
+
 TEST_F(PlaylistEditor, RemoveAllDisablesTheEditingButtonsAndAddEnablesThem) {
     storeEntries({"a", "b"});
     std::vector<QStringList> answers = {{}, {"/music/one.mp3", "/music/two.wav"}};
