@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <thread>
+
 #include "core/virtual_timer.h"
 #include "tests/support/gif_writer.h"
 #include "tests/support/temp_dir.h"
@@ -38,11 +41,12 @@ class AnimatorRun {
   public:
     // One full-size frame per colour index with its display time in hundredths.
     AnimatorRun(const std::vector<std::pair<uint8_t, int>>& frames, bool loop,
-                int transparentIndex = -1)
+                int transparentIndex = -1,
+                GifAnimator::LateFrame lateFrame = GifAnimator::LateFrame::Wait)
         : timer(scheduler.createTimer()),
           screen(8, 8),
           surface(screen),
-          animator(timer, pool, GifAnimator::LateFrame::Wait) {
+          animator(timer, pool, lateFrame) {
         std::vector<GifFrameSpec> specs;
         for (auto [index, delay] : frames) {
             GifFrameSpec f = solidFrame(0, 0, 4, 4, index);
@@ -137,6 +141,28 @@ TEST(GifAnimator, AFileThatIsNotAGifStaysAStillPicture) {
     run.scheduler.advance(1000);
     EXPECT_TRUE(run.drawn.empty());
     EXPECT_FALSE(run.timer.enabled());
+}
+
+// The player's ticks never wait for a frame: one that is not composed yet is
+// looked for again a few milliseconds later. Every frame still comes, in
+// order, and stays at least its own display time. (The virtual clock moves a
+// millisecond at a time while the worker composes in real time.)
+TEST(GifAnimator, WithoutWaitingEveryFrameComesInOrderAndStaysItsTime) {
+    AnimatorRun run({{1, 2}, {2, 3}, {3, 4}}, true, -1, GifAnimator::LateFrame::LookAgain);
+    run.animator.AnimateGif();
+    while (run.drawn.size() < 7) {
+        run.scheduler.advance(1);
+        std::this_thread::yield();
+    }
+    const std::string colours = {run.drawn[0].colour, run.drawn[1].colour, run.drawn[2].colour,
+                                 run.drawn[3].colour, run.drawn[4].colour, run.drawn[5].colour,
+                                 run.drawn[6].colour};
+    EXPECT_EQ(colours, "RGBRGBR");
+    const int delays[] = {20, 30, 40};
+    for (size_t i = 1; i < run.drawn.size(); ++i)
+        EXPECT_GE(run.drawn[i].time - run.drawn[i - 1].time, uint64_t(delays[(i - 1) % 3]))
+            << "frame " << i;
+    EXPECT_TRUE(run.timer.enabled());
 }
 
 TEST(GifAnimator, TransparentPixelsShowTheBase) {
