@@ -27,7 +27,7 @@ class IdleMonitorStandIn : public QObject {
 
     void input() {
         sinceInput_.restart();
-        for (auto& [id, timer] : idleWatches_) timer->start();
+        for (auto& [id, watch] : idleWatches_) watch.timer->start(int(watch.interval));
         const auto active = std::move(activeWatches_);
         activeWatches_.clear();
         for (uint id : active) emit WatchFired(id);
@@ -39,11 +39,10 @@ class IdleMonitorStandIn : public QObject {
         const uint id = nextId_++;
         auto timer = std::make_unique<QTimer>();
         timer->setSingleShot(true);
-        const qint64 left = qint64(interval) - sinceInput_.elapsed();
-        timer->setInterval(int(interval));
         connect(timer.get(), &QTimer::timeout, this, [this, id] { emit WatchFired(id); });
-        timer->start(int(std::max<qint64>(left, 0)));
-        idleWatches_[id] = std::move(timer);
+        // Counted from the last input, which may lie before the watch was added.
+        timer->start(int(std::max<qint64>(qint64(interval) - sinceInput_.elapsed(), 0)));
+        idleWatches_[id] = {interval, std::move(timer)};
         return id;
     }
     Q_SCRIPTABLE uint AddUserActiveWatch() {
@@ -62,7 +61,11 @@ class IdleMonitorStandIn : public QObject {
   private:
     QElapsedTimer sinceInput_;
     uint nextId_ = 1;
-    std::map<uint, std::unique_ptr<QTimer>> idleWatches_;
+    struct IdleWatch {
+        quint64 interval;
+        std::unique_ptr<QTimer> timer;
+    };
+    std::map<uint, IdleWatch> idleWatches_;
     std::vector<uint> activeWatches_;
 };
 

@@ -63,12 +63,14 @@ TEST(IdleOnGnome, IdleMonitorStartsTheShowAndSessionInhibitorsHoldItOff) {
     pause(5s);
     EXPECT_EQ(saver.starts(), 1) << "the show started while inhibited";
 
-    // --status, run while the watcher runs, lists the inhibitor.
-    std::string command;
-    for (const auto& [name, value] : environment) command += name + "='" + value + "' ";
-    const auto status = runCommand(command + kIdleProgram + " --status");
-    EXPECT_NE(status.out.find("org.gnome.Mutter.IdleMonitor"), std::string::npos) << status.out;
-    EXPECT_NE(status.out.find("org.example.Video: playing"), std::string::npos) << status.out;
+    // --status, run while the watcher runs, lists the inhibitor. The stand-ins
+    // answer it while the test waits.
+    ChildProcess status(kIdleProgram, {"--status"}, environment, dir.file("status.out"));
+    ASSERT_TRUE(waitUntil([&] { return !status.running(); }, 20s));
+    const std::string report = readText(dir.file("status.out"));
+    EXPECT_NE(report.find("org.gnome.Mutter.IdleMonitor"), std::string::npos) << report;
+    EXPECT_NE(report.find("org.example.Video: playing"), std::string::npos) << report;
+    EXPECT_NE(report.find("show starts:  held off by the inhibitors"), std::string::npos) << report;
 
     // An inhibitor of logging out only (flag 1) does not hold the show.
     manager.Uninhibit(cookie);

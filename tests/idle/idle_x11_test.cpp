@@ -149,14 +149,17 @@ TEST_F(IdleOnX11, InhibitorsHoldTheShowOffUntilTheyLetGoOrLeaveTheBus) {
         5s));
 
     // A second client inhibits, then leaves the bus without a word.
+    // (The connection closes once no object of the test refers to it.)
     input();
-    QDBusConnection browser = connectClient("browser");
-    QDBusInterface viaBrowser("org.freedesktop.ScreenSaver", "/ScreenSaver",
-                              "org.freedesktop.ScreenSaver", browser);
-    ASSERT_TRUE(
-        QDBusReply<uint>(viaBrowser.call("Inhibit", "test-browser", "full screen")).isValid());
-    pause(kDelay + 3s);
-    EXPECT_EQ(saver.starts(), 1) << "the show started while inhibited";
+    {
+        QDBusConnection browser = connectClient("browser");
+        QDBusInterface viaBrowser("org.freedesktop.ScreenSaver", "/ScreenSaver",
+                                  "org.freedesktop.ScreenSaver", browser);
+        ASSERT_TRUE(
+            QDBusReply<uint>(viaBrowser.call("Inhibit", "test-browser", "full screen")).isValid());
+        pause(kDelay + 3s);
+        EXPECT_EQ(saver.starts(), 1) << "the show started while inhibited";
+    }
     QDBusConnection::disconnectFromBus("browser");
     const auto left = Clock::now();
     const auto second = saver.waitForStart(2, 15s);
