@@ -168,28 +168,40 @@ TEST_F(IdleOnX11, InhibitorsHoldTheShowOffUntilTheyLetGoOrLeaveTheBus) {
     QDBusConnection::disconnectFromBus("player");
 }
 
-// The real player: its show starts when idle, a key ends it, and the next idle
-// period starts it again.
+// The real player, given a file whose package it plays (not executable, so
+// the watcher runs `glimmora --package FILE /s`): its show starts when idle, a
+// key ends it, and the next idle period starts it again.
 TEST_F(IdleOnX11, TheRealPlayersShowEndsOnInputAndStartsAgain) {
     const std::string player = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
-    const std::string demo = std::string(GLIMMORA_SOURCE_DIR) + "/demo/demo.toml";
-    const std::string saver = dir_.file("demo-saver");
+    writeText(dir_.file("show.toml"),
+              "SaverName = \"Idle Test\"\nSeconds = 30\n[[item]]\nfile = \"" +
+                  std::string(GLIMMORA_SOURCE_DIR) + "/demo/pictures/dusk.jpg\"\n");
+    const std::string saver = dir_.file("show.pkg");
     const auto built = runCommand(std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack build " +
-                                  demo + " -o " + saver + " --engine " + player);
+                                  dir_.file("show.toml") + " -o " + saver + " --engine " + player);
     ASSERT_EQ(built.status, 0) << built.err;
+    chmod(saver.c_str(), 0644);
     input();
     const auto watcher = startWatcher(saver, "3s");
-    const auto showPids = [&] {
-        return runCommand("pgrep -P " + std::to_string(watcher->pid())).out;
+    const auto showPid = [&] {
+        const std::string pids = runCommand("pgrep -P " + std::to_string(watcher->pid())).out;
+        return pids.substr(0, pids.find('\n'));
     };
-    ASSERT_TRUE(waitUntil([&] { return !showPids().empty(); }, 15s));
+    const auto commandLine = [&](const std::string& pid) {
+        std::string text = readText("/proc/" + pid + "/cmdline");
+        std::replace(text.begin(), text.end(), '\0', ' ');
+        return text;
+    };
+    ASSERT_TRUE(waitUntil([&] { return !showPid().empty(); }, 15s));
+    const std::string first = showPid();
+    EXPECT_EQ(commandLine(first), player + " --package " + saver + " /s ");
     pause(3s);  // the show is up and reads input
-    const std::string first = showPids();
     ASSERT_EQ(runCommand("DISPLAY=" + xvfb_->display() + " xdotool key Escape").status, 0);
-    ASSERT_TRUE(waitUntil([&] { return showPids().empty(); }, 15s)) << "the show did not end";
-    ASSERT_TRUE(waitUntil([&] { return !showPids().empty(); }, 15s))
+    ASSERT_TRUE(waitUntil([&] { return showPid().empty(); }, 15s))
+        << "the show did not end" << readText(dir_.file("watcher.err"));
+    ASSERT_TRUE(waitUntil([&] { return !showPid().empty(); }, 15s))
         << "no show after the next idle";
-    EXPECT_NE(showPids(), first);
+    EXPECT_NE(showPid(), first);
 }
 
 // --enable writes both files and starts a watcher that --status reports;
