@@ -102,7 +102,7 @@ TEST(IdleDuration, ReadsSecondsMinutesHoursAndBareMinutes) {
     }
 }
 
-TEST(ShowCommand, RunsASaverItselfAndAPackageFileThroughThePlayer) {
+TEST(IdleShowCommand, RunsASaverItselfAndAPackageFileThroughThePlayer) {
     const idle::ShowCommand saver =
         idle::showCommandFor("/home/a/My Saver", true, "/usr/bin/glimmora");
     EXPECT_EQ(saver.program, "/home/a/My Saver");
@@ -114,7 +114,7 @@ TEST(ShowCommand, RunsASaverItselfAndAPackageFileThroughThePlayer) {
               (std::vector<std::string>{"--package", "/home/a/show;rm -rf ~.pkg", "/s"}));
 }
 
-TEST(AutostartEntry, QuotesTheProgramAsTheDesktopEntrySpecificationAsks) {
+TEST(IdleAutostartEntry, QuotesTheProgramAsTheDesktopEntrySpecificationAsks) {
     const std::pair<std::string, std::string> cases[] = {
         {"/usr/bin/glimmora-idle", "/usr/bin/glimmora-idle"},
         {"/opt/my apps/glimmora-idle", "\"/opt/my apps/glimmora-idle\""},
@@ -130,7 +130,7 @@ TEST(AutostartEntry, QuotesTheProgramAsTheDesktopEntrySpecificationAsks) {
     EXPECT_TRUE(entry.starts_with("[Desktop Entry]\nType=Application\n"));
 }
 
-TEST(StatusReport, SaysWhenTheShowStartsInEachState) {
+TEST(IdleStatusReport, SaysWhenTheShowStartsInEachState) {
     using std::chrono::milliseconds;
     const long long now = 1'000'000;
     struct Row {
