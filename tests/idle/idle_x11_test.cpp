@@ -109,8 +109,9 @@ TEST_F(IdleOnX11, StartsTheShowAfterTheDelayAndInputPushesItBack) {
     EXPECT_TRUE(watcher->running());
 }
 
-// An inhibitor holds the show off past the delay; once it is lifted the delay
-// counts again and the show starts. An inhibitor whose client leaves the bus
+// An inhibitor holds the show off past the delay (another program cannot
+// lift it with its cookie); once it is lifted the delay counts again and the
+// show starts. An inhibitor whose client leaves the bus
 // without UnInhibit is dropped the same way. GetActive follows the show.
 TEST_F(IdleOnX11, InhibitorsHoldTheShowOffUntilTheyLetGoOrLeaveTheBus) {
     const FakeSaver saver(dir_.path(), 600);
@@ -125,6 +126,14 @@ TEST_F(IdleOnX11, InhibitorsHoldTheShowOffUntilTheyLetGoOrLeaveTheBus) {
     ASSERT_TRUE(cookie.isValid()) << cookie.error().message().toStdString();
     EXPECT_NE(idleCommand("--status").out.find("test-player: playing a video"), std::string::npos)
         << idleCommand("--status").out;
+    // Another program cannot lift it with the same cookie.
+    {
+        QDBusConnection stranger = connectClient("stranger");
+        QDBusInterface viaStranger("org.freedesktop.ScreenSaver", "/org/freedesktop/ScreenSaver",
+                                   "org.freedesktop.ScreenSaver", stranger);
+        ASSERT_TRUE(QDBusReply<void>(viaStranger.call("UnInhibit", cookie.value())).isValid());
+    }
+    QDBusConnection::disconnectFromBus("stranger");
     pause(kDelay + 3s);
     EXPECT_EQ(saver.starts(), 0) << "the show started while inhibited";
 
