@@ -39,6 +39,7 @@ class IdleMonitorStandIn : public QObject {
         const uint id = nextId_++;
         auto timer = std::make_unique<QTimer>();
         timer->setSingleShot(true);
+        timer->setTimerType(Qt::PreciseTimer);
         connect(timer.get(), &QTimer::timeout, this, [this, id] { emit WatchFired(id); });
         // Counted from the last input, which may lie before the watch was added.
         timer->start(int(std::max<qint64>(qint64(interval) - sinceInput_.elapsed(), 0)));

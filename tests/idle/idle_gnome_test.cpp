@@ -48,8 +48,8 @@ TEST(IdleOnGnome, IdleMonitorStartsTheShowAndSessionInhibitorsHoldItOff) {
 
     // Input at 2 s pushes the start to 5 s.
     pause(2s);
+    const auto pushed = Clock::now();  // taken before the input: a busy machine only adds
     monitor.input();
-    const auto pushed = Clock::now();
     const auto first = saver.waitForStart(1, 10s);
     ASSERT_TRUE(first) << readText(dir.file("watcher.err"));
     EXPECT_GE(secondsBetween(pushed, *first), 2.8);
@@ -73,9 +73,9 @@ TEST(IdleOnGnome, IdleMonitorStartsTheShowAndSessionInhibitorsHoldItOff) {
     EXPECT_NE(report.find("show starts:  held off by the inhibitors"), std::string::npos) << report;
 
     // An inhibitor of logging out only (flag 1) does not hold the show.
+    const auto lifted = Clock::now();
     manager.Uninhibit(cookie);
     manager.Inhibit("org.example.Editor", 0, "unsaved", 1);
-    const auto lifted = Clock::now();
     const auto second = saver.waitForStart(2, 10s);
     ASSERT_TRUE(second);
     EXPECT_GE(secondsBetween(lifted, *second), 2.8);

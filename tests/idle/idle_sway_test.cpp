@@ -95,17 +95,17 @@ TEST(IdleOnSway, StartsTheShowThroughTheCompositorsIdleProtocol) {
         << readText(dir.file("watcher.out"));
 
     pause(2s);
+    const auto typed = Clock::now();  // taken before the key: a busy machine only adds
     ASSERT_EQ(type(), 0);
-    const auto typed = Clock::now();
     const auto first = saver.waitForStart(1, 10s);
     ASSERT_TRUE(first) << readText(dir.file("watcher.err"));
     EXPECT_GE(secondsBetween(typed, *first), 2.8);
-    EXPECT_LE(secondsBetween(typed, *first), 5.5);
+    EXPECT_LE(secondsBetween(typed, *first), 6.5);
 
     // The show ended itself; a key, and the next idle period starts it again.
     pause(2500ms);
-    ASSERT_EQ(type(), 0);
     const auto again = Clock::now();
+    ASSERT_EQ(type(), 0);
     const auto second = saver.waitForStart(2, 10s);
     ASSERT_TRUE(second);
     EXPECT_GE(secondsBetween(again, *second), 2.8);

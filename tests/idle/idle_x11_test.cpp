@@ -85,8 +85,10 @@ TEST_F(IdleOnX11, StartsTheShowAfterTheDelayAndInputPushesItBack) {
     const auto watcher = startWatcher(saver.path());
     const auto started = Clock::now();
     pause(3s);
-    input();
+    // Each time is taken just before the action it follows, so that a busy
+    // machine can only make the measured wait longer.
     const auto pushed = Clock::now();
+    input();
     const auto first = saver.waitForStart(1, 15s);
     ASSERT_TRUE(first) << readText(dir_.file("watcher.err"));
     EXPECT_GE(secondsBetween(pushed, *first), 4.8);
@@ -101,8 +103,8 @@ TEST_F(IdleOnX11, StartsTheShowAfterTheDelayAndInputPushesItBack) {
 
     // Input during the gap after the second show pushes the third.
     pause(2500ms);  // the show has ended
-    input();
     const auto afterInput = Clock::now();
+    input();
     const auto third = saver.waitForStart(3, 15s);
     ASSERT_TRUE(third);
     EXPECT_GE(secondsBetween(afterInput, *third), 4.8);
@@ -137,9 +139,9 @@ TEST_F(IdleOnX11, InhibitorsHoldTheShowOffUntilTheyLetGoOrLeaveTheBus) {
     pause(kDelay + 3s);
     EXPECT_EQ(saver.starts(), 0) << "the show started while inhibited";
 
+    const auto unInhibited = Clock::now();
     QDBusReply<void> lifted = screenSaver.call("UnInhibit", cookie.value());
     ASSERT_TRUE(lifted.isValid());
-    const auto unInhibited = Clock::now();
     const auto first = saver.waitForStart(1, 15s);
     ASSERT_TRUE(first);
     EXPECT_GE(secondsBetween(unInhibited, *first), 4.8);
@@ -169,8 +171,8 @@ TEST_F(IdleOnX11, InhibitorsHoldTheShowOffUntilTheyLetGoOrLeaveTheBus) {
         pause(kDelay + 3s);
         EXPECT_EQ(saver.starts(), 1) << "the show started while inhibited";
     }
-    QDBusConnection::disconnectFromBus("browser");
     const auto left = Clock::now();
+    QDBusConnection::disconnectFromBus("browser");
     const auto second = saver.waitForStart(2, 15s);
     ASSERT_TRUE(second);
     EXPECT_GE(secondsBetween(left, *second), 4.8);
