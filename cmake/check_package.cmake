@@ -15,14 +15,15 @@ if(NOT unpacked EQUAL 0)
   message(FATAL_ERROR "dpkg-deb -x ${package} failed")
 endif()
 foreach(program usr/bin/glimmora usr/bin/glimmora-pack usr/bin/glimmora-render
-                usr/lib/glimmora/glimmora-demo)
+                usr/bin/glimmora-idle usr/lib/glimmora/glimmora-demo)
   execute_process(COMMAND ${scratch}/root/${program} --version
                   RESULT_VARIABLE status OUTPUT_VARIABLE version)
   if(NOT status EQUAL 0 OR NOT version MATCHES " ${VERSION}\n$")
     message(FATAL_ERROR "${program} --version: status ${status}, \"${version}\"")
   endif()
 endforeach()
-foreach(file usr/share/man/man1/glimmora.1.gz usr/share/xscreensaver/config/glimmora.xml
+foreach(file usr/share/man/man1/glimmora.1.gz usr/share/man/man1/glimmora-idle.1.gz
+             usr/share/xscreensaver/config/glimmora.xml
              usr/share/applications/glimmora.desktop
              usr/share/applications/screensavers/glimmora.desktop usr/share/doc/glimmora/copyright
              usr/share/doc/glimmora/README.md)

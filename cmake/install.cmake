@@ -11,7 +11,7 @@ set_property(SOURCE ${CMAKE_SOURCE_DIR}/exit/credit_link.cpp APPEND PROPERTY COM
 
 install(TARGETS glimmora-pack RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 if(GLIMMORA_WITH_QT)
-  install(TARGETS glimmora glimmora-render RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+  install(TARGETS glimmora glimmora-render glimmora-idle RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
   # The demo saver is made from the installed (stripped) player: stripping a
   # saver would cut off its package.
   install(CODE "
@@ -34,7 +34,8 @@ endif()
 
 # Man pages and the changelog, compressed as Debian keeps them.
 set(GLIMMORA_COMPRESSED "")
-foreach(source man/glimmora.1 man/glimmora-pack.1 man/glimmora-render.1 data/changelog)
+foreach(source man/glimmora.1 man/glimmora-pack.1 man/glimmora-render.1 man/glimmora-idle.1
+               data/changelog)
   get_filename_component(name ${source} NAME)
   set(output ${CMAKE_BINARY_DIR}/compressed/${name}.gz)
   add_custom_command(
@@ -48,6 +49,7 @@ add_custom_target(compressed_docs ALL DEPENDS ${GLIMMORA_COMPRESSED})
 install(FILES ${CMAKE_BINARY_DIR}/compressed/glimmora.1.gz
               ${CMAKE_BINARY_DIR}/compressed/glimmora-pack.1.gz
               ${CMAKE_BINARY_DIR}/compressed/glimmora-render.1.gz
+              ${CMAKE_BINARY_DIR}/compressed/glimmora-idle.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz ${CMAKE_SOURCE_DIR}/data/copyright
         DESTINATION ${GLIMMORA_DOC_DIR})

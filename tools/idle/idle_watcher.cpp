@@ -27,6 +27,8 @@ IdleWatcher::IdleWatcher(IdleSource& source, Inhibition* inhibition, ShowCommand
       delay_(delay),
       description_(std::move(description)) {
     restartTimer_.setSingleShot(true);
+    // A coarse timer may fire up to 5 % early: the delay is a promise to the user.
+    restartTimer_.setTimerType(Qt::PreciseTimer);
     connect(&restartTimer_, &QTimer::timeout, this, [this] {
         if (inhibition_ && inhibition_->inhibited())
             setState(State::IdleInhibited);

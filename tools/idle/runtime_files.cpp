@@ -19,11 +19,23 @@ std::string runtimeFolder() {
     return QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation).toStdString();
 }
 
+namespace {
+
+// A file in the runtime folder; empty when there is no usable folder (Qt
+// refuses a $XDG_RUNTIME_DIR that others may write), so that nothing lands
+// in the root folder.
+std::string runtimeFile(const char* name) {
+    const std::string folder = runtimeFolder();
+    return folder.empty() ? std::string() : folder + "/" + name;
+}
+
+}  // namespace
+
 std::string lockFilePath() {
-    return runtimeFolder() + "/glimmora-idle.lock";
+    return runtimeFile("glimmora-idle.lock");
 }
 std::string stateFilePath() {
-    return runtimeFolder() + "/glimmora-idle.state";
+    return runtimeFile("glimmora-idle.state");
 }
 
 WatcherLock::~WatcherLock() {
@@ -33,6 +45,7 @@ WatcherLock::~WatcherLock() {
 }
 
 bool WatcherLock::acquire() {
+    if (lockFilePath().empty()) return false;
     fd_ = open(lockFilePath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) return false;
     struct flock lock {};
@@ -51,6 +64,7 @@ bool WatcherLock::acquire() {
 }
 
 std::optional<pid_t> runningWatcher() {
+    if (lockFilePath().empty()) return std::nullopt;
     const int fd = open(lockFilePath().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct flock lock {};
@@ -72,6 +86,7 @@ std::optional<pid_t> stopRunningWatcher() {
 }
 
 void writeState(const StateLines& state) {
+    if (stateFilePath().empty()) return;
     QSaveFile file(QString::fromStdString(stateFilePath()));
     if (!file.open(QIODevice::WriteOnly)) return;
     for (const auto& [key, value] : state) {
@@ -95,7 +110,7 @@ StateLines readState() {
 }
 
 void removeState() {
-    unlink(stateFilePath().c_str());
+    if (!stateFilePath().empty()) unlink(stateFilePath().c_str());
 }
 
 }  // namespace glimmora::idle

@@ -54,7 +54,10 @@ SessionProbe probeSession(QDBusConnection bus) {
             probe.reason =
                 "the compositor offers neither ext_idle_notifier_v1 nor org_kde_kwin_idle";
         }
-        if (!x11) return probe;
+        // The X server of a Wayland session (Xwayland) sees only the input
+        // that goes to X11 windows: its idle time would start the show while
+        // the user works in Wayland windows.
+        return probe;
     }
     if (x11) {
         auto source = std::make_unique<X11SyncIdleSource>();
@@ -62,8 +65,7 @@ SessionProbe probeSession(QDBusConnection bus) {
             probe.reason = "cannot connect to the X server at $DISPLAY";
             return probe;
         }
-        probe.reason = wayland ? "no Wayland idle protocol; the X server at $DISPLAY is used"
-                               : "an X11 session: the X server's own idle time";
+        probe.reason = "an X11 session: the X server's own idle time";
         probe.source = std::move(source);
         return probe;
     }

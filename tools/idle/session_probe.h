@@ -2,7 +2,8 @@
 // Which idle source the session offers, picked in this order: GNOME's idle
 // monitor when it is on the session bus (GNOME on Wayland or X11), then the
 // Wayland compositor's idle protocol (ext-idle-notify-v1, else KDE's older
-// org_kde_kwin_idle), then the X server's idle time.
+// org_kde_kwin_idle), then the X server's idle time (never on a Wayland
+// session, whose X server sees only the input of X11 windows).
 
 #include <QDBusConnection>
 #include <QString>

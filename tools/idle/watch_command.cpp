@@ -56,6 +56,9 @@ int runWatcher(const std::string& saverFile, std::chrono::seconds after) {
         return failWith(saverFile + " is not executable and no glimmora player is installed");
 
     WatcherLock lock;
+    if (runtimeFolder().empty())
+        return failWith(
+            "no private runtime folder ($XDG_RUNTIME_DIR must be the user's, mode 0700)");
     if (!lock.acquire()) {
         const std::optional<pid_t> other = runningWatcher();
         return failWith("another watcher runs already" +
