@@ -89,6 +89,17 @@ int itemOnOutput(const QImage& output) {
     return -1;
 }
 
+// The colours at the points itemOnOutput looks at, for a failure's message.
+std::string describeOutput(const QImage& output) {
+    if (output.isNull()) return "no screenshot\n";
+    std::string text;
+    for (int y : {3, 180, 360, 540, 716})
+        for (int x : {3, 320, 640, 960, 1276})
+            text += std::to_string(x) + "," + std::to_string(y) + " " +
+                    QColor(rgbAt(output, x, y)).name().toStdString() + (x == 1276 ? "\n" : "  ");
+    return text;
+}
+
 class SaverOnSway : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -363,21 +374,44 @@ TEST_F(SaverOnSway, PresentationStripComesWithAMoveAndItsCloseButtonEndsTheRun) 
 
 // --- F2 makes the picture sway's wallpaper ----------------------------------------
 
+// With the keyboard ending the run, F2 going down sets the wallpaper instead
+// and the run goes on; F2 coming up ends it. Afterwards the output shows the
+// item, stretched (Stretch 1), drawn by the swaybg that sway started for it.
 TEST_F(SaverOnSway, WallpaperKeySetsSwaysBackgroundAndTheShowGoesOn) {
     const std::string saver =
-        buildSaver("Seconds = 30\nWallpaperKeyAllowed = true\n" + exits(false, false, false, true));
+        buildSaver("Seconds = 30\nWallpaperKeyAllowed = true\n" + exits(false, false, true, false));
+    const QImage before = screenshot();
+    ASSERT_NE(itemOnOutput(before), 0) << "the output shows the item before the show";
     auto player = startPlayer(saver, {"/s"});
     ASSERT_TRUE(waitForItem(0)) << playerErrors();
-    send("key f2");
+    send("press f2");
     const std::string wallpaper = dir_.file("data/glimmora/Screen Saver Wallpaper.bmp");
     ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(wallpaper); }, kLong))
         << playerErrors();
-    std::this_thread::sleep_for(300ms);
+    std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(player->running()) << playerErrors();
-    send("key escape");
+    send("release f2");
     EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
-    // Stretch 1: the item's colour over the whole output, drawn by swaybg.
-    EXPECT_TRUE(waitForItem(0, 10s)) << sway_->log();
+    // Without the show the compositor draws its cursor again: away from the
+    // points looked at.
+    send("moveto 100 100 " + std::to_string(kWidth) + " " + std::to_string(kHeight));
+    // swaybg filters the stretched picture, which blends its outermost four
+    // pixels with the background: the points keep off them.
+    const auto wallpaperShown = [&](const QImage& output) {
+        if (output.isNull()) return false;
+        for (int y : {6, 180, 360, 540, 713})
+            for (int x : {6, 320, 640, 960, 1273})
+                if (!near(rgbAt(output, x, y), kItemColours[0])) return false;
+        return true;
+    };
+    QImage output;
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            output = screenshot();
+            return wallpaperShown(output);
+        },
+        10s))
+        << describeOutput(output) << sway_->log();
 }
 
 // --- two outputs -------------------------------------------------------------------
