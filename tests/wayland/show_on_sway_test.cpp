@@ -11,6 +11,9 @@
 
 #include <QColor>
 #include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -20,6 +23,7 @@
 #include <thread>
 
 #include "tests/support/child_process.h"
+#include "tests/support/media_files.h"
 #include "tests/support/run_command.h"
 #include "tests/support/sway_session.h"
 #include "tests/support/temp_dir.h"
@@ -442,6 +446,98 @@ TEST_F(SaverOnTwoOutputs, BothOutputsShowPicturesInTurn) {
     EXPECT_EQ(states, expected);
     send("key escape");
     EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
+}
+
+// --- a clip in its panel ---------------------------------------------------------------
+
+// A blue 64 x 48 clip of four seconds, ItemStretch 2: its panel (65 x 49)
+// centred on the output with the black backdrop around it; the show goes on
+// to the next picture when the clip ends.
+TEST_F(SaverOnSway, ClipPlaysInItsPanelAndTheShowGoesOn) {
+    ASSERT_TRUE(
+        makeMedia(clipPipeline("blue", 64, 48, 100, kAviEncoder), dir_.file("show/clip.avi")));
+    QImage last(160, 120, QImage::Format_RGB32);
+    last.fill(QColor::fromRgb(kItemColours[1]));
+    ASSERT_TRUE(last.save(QString::fromStdString(dir_.file("show/last.png"))));
+    writeText(dir_.file("show/show.toml"),
+              "SaverName = \"Clip Show\"\nDisplayOrder = 0\nStretch = 1\nSeconds = 3\n"
+              "BackColor1 = 0\nBackColor2 = 0\nLoop = true\n" +
+                  exits(false, false, false, true) +
+                  "[[item]]\nfile = \"clip.avi\"\nItemStretch = 2\n"
+                  "[[item]]\nfile = \"last.png\"\n");
+    const std::string saver = dir_.file("saver");
+    ASSERT_EQ(runCommand(kPack + " build " + dir_.file("show/show.toml") + " -o " + saver +
+                         " --engine " + kPlayer)
+                  .status,
+              0);
+    auto player = startPlayer(saver, {"/s"});
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            const QImage output = screenshot();
+            return !output.isNull() && near(rgbAt(output, kWidth / 2, kHeight / 2), 0x0000FF, 40) &&
+                   near(rgbAt(output, kWidth / 2 - 20, kHeight / 2 + 20), 0x0000FF, 40) &&
+                   near(rgbAt(output, kWidth / 2 - 40, kHeight / 2), 0) &&
+                   near(rgbAt(output, kWidth / 2, kHeight / 2 + 30), 0) &&
+                   near(rgbAt(output, 10, 10), 0);
+        },
+        kLong))
+        << playerErrors();
+    EXPECT_TRUE(waitForItem(1)) << "the show did not go on after the clip\n" << playerErrors();
+    send("key escape");
+    EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
+}
+
+// --- the configuration dialog floats -------------------------------------------------
+
+// The tiled windows of the workspace and its floating ones, from sway's tree.
+struct SwayWindows {
+    QJsonArray tiled, floating;
+};
+
+SwayWindows workspaceWindows(const SwaySession& sway) {
+    const QJsonDocument tree =
+        QJsonDocument::fromJson(QByteArray::fromStdString(sway.run("swaymsg -t get_tree -r").out));
+    SwayWindows windows;
+    for (const QJsonValue output : tree.object()[QStringLiteral("nodes")].toArray())
+        for (const QJsonValue workspace : output.toObject()[QStringLiteral("nodes")].toArray()) {
+            if (workspace.toObject()[QStringLiteral("name")].toString().startsWith(
+                    QLatin1String("__")))
+                continue;
+            for (const QJsonValue node : workspace.toObject()[QStringLiteral("nodes")].toArray())
+                windows.tiled.append(node);
+            for (const QJsonValue node :
+                 workspace.toObject()[QStringLiteral("floating_nodes")].toArray())
+                windows.floating.append(node);
+        }
+    return windows;
+}
+
+// A configuration run has no parent window: its dialog keeps the fixed size
+// of its layout, so sway floats it, centred, instead of tiling it over the output.
+TEST_F(SaverOnSway, ConfigurationDialogFloatsCentredAtItsOwnSize) {
+    const std::string saver = buildSaver("Seconds = 30\n");
+    auto player = startPlayer(saver, {"/c"});
+    SwayWindows windows;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            windows = workspaceWindows(*sway_);
+            return !windows.floating.isEmpty() || !windows.tiled.isEmpty();
+        },
+        kLong))
+        << playerErrors();
+    EXPECT_TRUE(windows.tiled.isEmpty()) << "the dialog was tiled";
+    ASSERT_EQ(windows.floating.size(), 1);
+    const QJsonObject rect = windows.floating[0].toObject()[QStringLiteral("rect")].toObject();
+    const int x = rect[QStringLiteral("x")].toInt(), y = rect[QStringLiteral("y")].toInt();
+    const int width = rect[QStringLiteral("width")].toInt(),
+              height = rect[QStringLiteral("height")].toInt();
+    EXPECT_GT(width, 300);
+    EXPECT_LT(width, kWidth);
+    EXPECT_LT(height, kHeight);
+    EXPECT_NEAR(x + width / 2, kWidth / 2, 2);
+    EXPECT_NEAR(y + height / 2, kHeight / 2, 2);
+    EXPECT_TRUE(player->running()) << playerErrors();
+    player->kill();
 }
 
 // --- what Wayland has no form of ---------------------------------------------------
