@@ -20,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <ostream>
 #include <thread>
 
 #include "tests/support/child_process.h"
@@ -261,6 +262,10 @@ struct ExitCase {
     std::vector<std::string> ignored;  // input that must not end the run
     std::string ending;                // input that ends it
 };
+
+void PrintTo(const ExitCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class ExitConditions : public SaverOnSway, public ::testing::WithParamInterface<ExitCase> {};
 
