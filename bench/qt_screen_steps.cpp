@@ -11,13 +11,21 @@
 // time against its plan (steps x frame delay). Targets: 95 % on
 // time at 1920x1080, and within 1.2 x the plan at 3840x2160.
 //
-//   bench_qt_screen_steps WxH [--toolkit] [--intervals]
-//   (bench/qt_screen_steps.sh runs both sizes both ways)
+//   bench_qt_screen_steps WxH [--toolkit | --wayland] [--intervals]
+//   (bench/qt_screen_steps.sh runs both sizes both ways;
+//   bench/wayland_screen_steps.sh runs X11 and Wayland side by side)
+//
+// --wayland: the show's way on Wayland, on a private headless sway of that
+// size: the toolkit's backing store (a Wayland client has no other), a step
+// on the screen when the compositor has answered a sync request sent after
+// the step's commit.
 //
 // --intervals also lists every step's interval in milliseconds on stderr.
 
+#include <wayland-client.h>
 #include <xcb/xcb.h>
 
+#include <qpa/qplatformnativeinterface.h>
 #include <QApplication>
 #include <QEventLoop>
 #include <QThread>
@@ -26,6 +34,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,6 +43,7 @@
 #include "core/random.h"
 #include "platform/qt_screen.h"
 #include "platform/x_window.h"
+#include "tests/support/sway_session.h"
 #include "tests/support/xvfb_server.h"
 #include "trans/effect_catalogue.h"
 #include "trans/transition_runner.h"
@@ -64,6 +74,45 @@ class TimedScreen final : public Surface {
     Surface& screen_;
 };
 
+// Waits until the compositor has handled every request the toolkit sent
+// before: a sync request on a queue of its own, so that no event of the
+// toolkit's is dispatched here.
+class WaylandSync {
+  public:
+    WaylandSync() {
+        auto* native = QGuiApplication::platformNativeInterface();
+        display_ =
+            native ? static_cast<wl_display*>(native->nativeResourceForIntegration("wl_display"))
+                   : nullptr;
+        if (!display_) return;
+        queue_ = wl_display_create_queue(display_);
+        wrapper_ = static_cast<wl_display*>(wl_proxy_create_wrapper(display_));
+        wl_proxy_set_queue(reinterpret_cast<wl_proxy*>(wrapper_), queue_);
+    }
+    ~WaylandSync() {
+        if (wrapper_) wl_proxy_wrapper_destroy(wrapper_);
+        if (queue_) wl_event_queue_destroy(queue_);
+    }
+    bool ready() const { return display_ != nullptr; }
+    void wait() {
+        bool done = false;
+        static constexpr wl_callback_listener listener = {
+            [](void* data, wl_callback* callback, uint32_t) {
+                *static_cast<bool*>(data) = true;
+                wl_callback_destroy(callback);
+            }};
+        wl_callback* callback = wl_display_sync(wrapper_);
+        wl_callback_add_listener(callback, &listener, &done);
+        while (!done && wl_display_dispatch_queue(display_, queue_) >= 0) {
+        }
+    }
+
+  private:
+    wl_display* display_ = nullptr;
+    wl_event_queue* queue_ = nullptr;
+    wl_display* wrapper_ = nullptr;
+};
+
 void paintPattern(Bitmap32& b, uint32_t seed) {
     for (int y = 0; y < b.height(); ++y)
         for (int x = 0; x < b.width(); ++x)
@@ -77,23 +126,43 @@ int main(int argc, char** argv) {
     using namespace glimmora;
     int width = 1920, height = 1080;
     if (argc > 1) std::sscanf(argv[1], "%dx%d", &width, &height);
-    bool listIntervals = false, toolkitPath = false;
+    bool listIntervals = false, toolkitPath = false, wayland = false;
     for (int i = 2; i < argc; ++i) {
         listIntervals |= std::string(argv[i]) == "--intervals";
         toolkitPath |= std::string(argv[i]) == "--toolkit";
+        wayland |= std::string(argv[i]) == "--wayland";
     }
-    glimmora::test::XvfbServer xvfb(std::to_string(width) + "x" + std::to_string(height) + "x24");
-    if (xvfb.display().empty()) {
-        std::fprintf(stderr, "no Xvfb\n");
-        return 1;
+    const std::string size = std::to_string(width) + "x" + std::to_string(height);
+    std::unique_ptr<glimmora::test::XvfbServer> xvfb;
+    std::unique_ptr<glimmora::test::SwaySession> sway;
+    if (wayland) {
+        sway = std::make_unique<glimmora::test::SwaySession>(std::vector<std::string>{size});
+        if (!sway->ready()) {
+            std::fprintf(stderr, "no headless sway: %s\n", sway->why().c_str());
+            return 1;
+        }
+        for (const auto& [name, value] : sway->clientEnvironment())
+            setenv(name.c_str(), value.c_str(), 1);
+        unsetenv("DISPLAY");
+    } else {
+        xvfb = std::make_unique<glimmora::test::XvfbServer>(size + "x24");
+        if (xvfb->display().empty()) {
+            std::fprintf(stderr, "no Xvfb\n");
+            return 1;
+        }
+        setenv("DISPLAY", xvfb->display().c_str(), 1);
+        setenv("QT_QPA_PLATFORM", "xcb", 1);
     }
-    setenv("DISPLAY", xvfb.display().c_str(), 1);
-    setenv("QT_QPA_PLATFORM", "xcb", 1);
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
+    WaylandSync waylandSync;
+    if (wayland && !waylandSync.ready()) {
+        std::fprintf(stderr, "the toolkit's Wayland display cannot be had\n");
+        return 1;
+    }
 
     ScreenWidget window;
-    if (!toolkitPath) window.presentDirectly();
+    if (!toolkitPath && !wayland) window.presentDirectly();
     window.setGeometry(0, 0, width, height);
     window.showFullScreen();
     for (int i = 0; i < 100 && (window.width() != width || !window.isVisible()); ++i) {
@@ -107,8 +176,12 @@ int main(int argc, char** argv) {
     // to a request sent after the step's puts says so. Asked the same way for
     // both ways of presenting, on the thread that presented.
     window.setPresentedHandler([&] {
-        xcb_connection_t* c = xConnection();
-        std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        if (wayland) {
+            waylandSync.wait();
+        } else {
+            xcb_connection_t* c = xConnection();
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+        }
         timed.lastPresented.store(Wall::now());
     });
     QtUiDispatcher ui;
@@ -122,8 +195,8 @@ int main(int argc, char** argv) {
     paintPattern(pictures[1], 77);
 
     const int32_t steps = StepsForSpeed(width, 10);
-    std::printf("%dx%d on Xvfb, speed 10 (N = %d), frame delay %d ms\n", width, height, steps,
-                kFrameDelay);
+    std::printf("%dx%d on %s, speed 10 (N = %d), frame delay %d ms\n", width, height,
+                wayland ? "headless sway" : "Xvfb", steps, kFrameDelay);
     std::printf("%-4s %-28s %6s %10s %10s %10s %12s\n", "No.", "Name", "steps", "on time",
                 "worst ms", "total ms", "x plan");
     int flip = 0;

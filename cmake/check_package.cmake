@@ -25,7 +25,8 @@ endforeach()
 foreach(file usr/share/man/man1/glimmora.1.gz usr/share/man/man1/glimmora-idle.1.gz
              usr/share/xscreensaver/config/glimmora.xml
              usr/share/applications/glimmora.desktop
-             usr/share/applications/screensavers/glimmora.desktop usr/share/doc/glimmora/copyright
+             usr/share/applications/screensavers/glimmora.desktop
+             usr/libexec/xscreensaver/glimmora-demo usr/share/doc/glimmora/copyright
              usr/share/doc/glimmora/README.md)
   if(NOT EXISTS ${scratch}/root/${file})
     message(FATAL_ERROR "the package has no ${file}")

@@ -27,9 +27,17 @@ if(GLIMMORA_WITH_QT)
   install(FILES ${CMAKE_SOURCE_DIR}/data/glimmora.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
   # The theme entry mate-screensaver and xfce4-screensaver list; it runs the
-  # demo saver in the window they hand over (XSCREENSAVER_WINDOW).
+  # demo saver in the window they hand over (XSCREENSAVER_WINDOW). Those
+  # daemons run only programs that lie in a few folders of display modes, of
+  # which XScreenSaver's is one: the demo is linked there. The player finds
+  # its package through the link (/proc/self/exe).
   install(FILES ${CMAKE_SOURCE_DIR}/data/screensavers/glimmora.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications/screensavers)
+  install(CODE "
+    set(root \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}\")
+    file(MAKE_DIRECTORY \"\${root}/libexec/xscreensaver\")
+    file(CREATE_LINK ../../lib/glimmora/glimmora-demo
+         \"\${root}/libexec/xscreensaver/glimmora-demo\" SYMBOLIC)")
 endif()
 
 # Man pages and the changelog, compressed as Debian keeps them.

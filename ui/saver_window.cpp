@@ -159,6 +159,7 @@ void SaverWindow::start() {
     }
     // A full-screen run starts with the cursor hidden.
     QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    cursorHidden_ = true;
     session_->start();
     keepOutOfTaskBar(*this);
     presentScreensDirectly();
@@ -250,13 +251,16 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
             session_->exitFilter().filter({InputEventKind::Activate, 0}, cursorPosition());
         } else if (event->type() == QEvent::FocusIn && watched == windowHandle()) {
             activatedOnce_ = true;
-        } else if (event->type() == QEvent::Enter && !pointerSeen_ && onWayland()) {
+        } else if (event->type() == QEvent::Enter && onWayland() && isShowWindow(watched)) {
+            if (cursorHidden_) hideCursorOnEntry();
             // A Wayland client learns where the pointer is only when it enters
             // one of its windows: the reference point taken at the show was a
             // guess, this is where the pointer rests.
-            const QPointF at = static_cast<const QEnterEvent&>(*event).globalPosition();
-            session_->exitFilter().takeReferencePoint({int(at.x()), int(at.y())});
-            pointerSeen_ = true;
+            if (!pointerSeen_) {
+                const QPointF at = static_cast<const QEnterEvent&>(*event).globalPosition();
+                session_->exitFilter().takeReferencePoint({int(at.x()), int(at.y())});
+                pointerSeen_ = true;
+            }
         } else if (const std::optional<InputEvent> input = toInputEvent(*event)) {
             session_->exitFilter().filter(*input, cursorPosition());
         }
@@ -400,6 +404,21 @@ void SaverWindow::setSystemCursorVisible(bool visible) {
         QGuiApplication::restoreOverrideCursor();
     else
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
+    cursorHidden_ = !visible;
+}
+
+bool SaverWindow::isShowWindow(const QObject* window) const {
+    return window == windowHandle() || (secondWindow_ && window == secondWindow_->windowHandle());
+}
+
+void SaverWindow::hideCursorOnEntry() {
+    // Qt's Wayland platform can set a pointer's cursor only once the pointer
+    // has entered one of the program's windows, and it drops a cursor asked
+    // for before that: a blank cursor asked for again is "unchanged" and
+    // never sent, and the compositor keeps showing its arrow over the show.
+    // Changed to the arrow and back, the blank cursor is sent.
+    QGuiApplication::changeOverrideCursor(Qt::ArrowCursor);
+    QGuiApplication::changeOverrideCursor(Qt::BlankCursor);
 }
 
 }  // namespace glimmora

@@ -81,6 +81,9 @@ class SaverWindow final : public QWidget, private WindowHost {
     // Only a configuration run stores settings, and it has a window of its own.
     void writeSettings() override {}
 
+    void hideCursorOnEntry();
+    // The window of the show on the primary or the second monitor.
+    bool isShowWindow(const QObject* window) const;
     void removeExitFilter();
     void startInHackWindow();
     // The show's screens put their pixels on the X server themselves (a step
@@ -125,6 +128,7 @@ class SaverWindow final : public QWidget, private WindowHost {
     // On Wayland: the pointer has entered one of the show's windows (its
     // position is known from then on).
     bool pointerSeen_ = false;
+    bool cursorHidden_ = false;  // the blank override cursor is set
     std::optional<uint64_t> hackWindow_;
     XWindowWatcher* hackWindowWatcher_ = nullptr;
     std::vector<std::string> restartArguments_;

@@ -3,8 +3,10 @@
 // runs the demo saver as a display mode, and the real mate-screensaver daemon
 // on a private X server and session bus starting it in its window and ending
 // it again. The daemon reads its settings from a private keyfile and finds
-// the entry in a private data folder, where the entry's command names the
-// test's saver instead of the installed demo.
+// the entry in a private data folder. It runs only programs that lie in its
+// folders of display modes (XScreenSaver's among them), as the installed demo
+// does through a link: the test links its saver there for the time of the
+// test, and the entry's command names that link.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -32,7 +34,8 @@ using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
 const std::string kEntry = std::string(GLIMMORA_SOURCE_DIR) + "/data/screensavers/glimmora.desktop";
-const std::string kInstalledDemo = "/usr/lib/glimmora/glimmora-demo";
+const std::string kModeFolder = "/usr/libexec/xscreensaver";
+const std::string kInstalledDemo = kModeFolder + "/glimmora-demo";
 const std::string kPlayer = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
 const std::string kPack = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack";
 constexpr uint32_t kItemColour = 0x2090D0;
@@ -152,11 +155,19 @@ TEST_F(MateScreensaverOnXvfb, StartsTheEntrysShowInItsWindowAndEndsIt) {
                          " --engine " + kPlayer)
                   .status,
               0);
-    // The installed entry, its command naming this test's saver.
+    // This test's saver among the display modes, for the time of the test.
+    const std::string link = kModeFolder + "/glimmora-test-" + std::to_string(getpid());
+    if (symlink(saver.c_str(), link.c_str()) != 0)
+        GTEST_SKIP() << "cannot link the saver into " << kModeFolder << " (not root?)";
+    struct RemoveLink {
+        std::string path;
+        ~RemoveLink() { unlink(path.c_str()); }
+    } removeLink{link};
+    // The installed entry, its command naming that link.
     std::string entry = readText(kEntry);
     for (size_t at = entry.find(kInstalledDemo); at != std::string::npos;
-         at = entry.find(kInstalledDemo, at + saver.size()))
-        entry.replace(at, kInstalledDemo.size(), saver);
+         at = entry.find(kInstalledDemo, at + link.size()))
+        entry.replace(at, kInstalledDemo.size(), link);
     writeText(dir_.file("data/applications/screensavers/glimmora.desktop"), entry);
 
     for (const char* setting :
@@ -177,9 +188,9 @@ TEST_F(MateScreensaverOnXvfb, StartsTheEntrysShowInItsWindowAndEndsIt) {
                 if (!near(screen.at(x, y), kItemColour)) return false;
         return true;
     };
-    EXPECT_TRUE(waitUntil(showing, 30s)) << readText(dir_.file("daemon.out"));
+    EXPECT_TRUE(waitUntil(showing, 30s)) << readText(dir_.file("daemon.err"));
     const std::string pid = [&] {
-        std::string out = runCommand("pgrep -f '^" + saver + " --root'").out;
+        std::string out = runCommand("pgrep -f '^" + link + " --root'").out;
         return out.substr(0, out.find('\n'));
     }();
     ASSERT_FALSE(pid.empty()) << "the entry's command is not running";
