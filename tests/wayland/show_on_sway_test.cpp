@@ -522,11 +522,20 @@ SwayWindows workspaceWindows(const SwaySession& sway) {
 TEST_F(SaverOnSway, ConfigurationDialogFloatsCentredAtItsOwnSize) {
     const std::string saver = buildSaver("Seconds = 30\n");
     auto player = startPlayer(saver, {"/c"});
+    // sway places a new window once it has its first buffer and may move it
+    // again when its decorations arrive: the layout counts once two readings
+    // of the tree, a third of a second apart, agree.
     SwayWindows windows;
+    const auto layout = [](const SwayWindows& w) { return QJsonArray{w.tiled, w.floating}; };
+    QJsonArray before;
     ASSERT_TRUE(waitUntil(
         [&] {
             windows = workspaceWindows(*sway_);
-            return !windows.floating.isEmpty() || !windows.tiled.isEmpty();
+            if (windows.floating.isEmpty() && windows.tiled.isEmpty()) return false;
+            if (layout(windows) == before) return true;
+            before = layout(windows);
+            std::this_thread::sleep_for(300ms);
+            return false;
         },
         kLong))
         << playerErrors();
