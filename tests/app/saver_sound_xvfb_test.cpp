@@ -77,6 +77,11 @@ class SaverSound : public ::testing::Test {
             // No sound server: the one named does not exist.
             {"PULSE_SERVER", "unix:" + dir_.file("no-sound-server")},
         };
+        // A sanitizer build's leak check lists the suppressions it used at
+        // exit; the output checks here are about the player's own lines.
+        const char* lsan = std::getenv("LSAN_OPTIONS");
+        environment_["LSAN_OPTIONS"] =
+            std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") + "print_suppressions=0";
         // A melody long enough to play through every check.
         ASSERT_TRUE(makeMedia(wavPipeline(60000), dir_.file("show/tune.wav")));
         QImage item(160, 120, QImage::Format_RGB32);

@@ -74,7 +74,7 @@ TEST(RenderMediaCli, AShowWithSoundAndAClipPrintsNothingOfTheSoundSystem) {
 TEST(RenderMediaCli, OnlyTheDamagedMelodiesAreSkipped) {
     TempDir dir;
     std::vector<uint8_t> cutMidi = shortMidi();
-    cutMidi.resize(cutMidi.size() - 10);
+    cutMidi.erase(cutMidi.end() - 10, cutMidi.end());  // the track ends in the middle of a note
     std::vector<uint8_t> junk(8192);
     for (size_t i = 0; i < junk.size(); ++i) junk[i] = uint8_t((i * 2654435761u) >> 13);
     writeBytes(dir.file("still.gif"), writeGif(16, 12, {solidFrame(0, 0, 16, 12, 1)}, false));
