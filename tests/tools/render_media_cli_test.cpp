@@ -23,13 +23,16 @@ const std::string kRender = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-render
 const std::string kPlayer = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
 
 // Headless and without a sound server: the one named does not exist, and the
-// runtime folder is the test's own.
+// runtime folder is the test's own. A sanitizer build's leak check is asked
+// not to list the suppressions it used: the output is checked here.
 std::string quietRender(const TempDir& dir) {
     std::filesystem::create_directory(dir.file("runtime"));
     std::filesystem::permissions(dir.file("runtime"), std::filesystem::perms::owner_all);
     return "XDG_RUNTIME_DIR=" + dir.file("runtime") +
            " PULSE_SERVER=unix:" + dir.file("no-server") +
-           " QT_QPA_PLATFORM=offscreen DISPLAY= " + kRender;
+           " LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
+           " QT_QPA_PLATFORM=offscreen DISPLAY= " +
+           kRender;
 }
 
 std::vector<std::string> lines(const std::string& path) {
