@@ -15,10 +15,10 @@
 
 #include "app/display_mode_sound.h"
 #include "app/failure_message.h"
-#include "app/heap_settings.h"
 #include "app/usage.h"
 #include "core/random.h"
 #include "picture/preview_picture.h"
+#include "platform/heap_settings.h"
 #include "platform/qt_bitmap.h"
 #include "platform/qt_picture_decoder.h"
 #include "platform/signal_watcher.h"
@@ -116,7 +116,7 @@ int runPreview(const StartupRequest& request, const std::string& packageFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    mapLargeBlocksAlways();
+    setUpHeapForMedia();
     const char* xscreensaverWindow = std::getenv("XSCREENSAVER_WINDOW");
     const StartupRequest request = recogniseRunMode(argc > 0 ? argv[0] : "glimmora",
                                                     std::vector<std::string>(argv + 1, argv + argc),

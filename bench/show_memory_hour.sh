@@ -81,20 +81,28 @@ while :; do
 done
 
 # The first pass fills the pools and GStreamer's caches; from the second pass
-# on, memory at the same point of each pass should stay within 2%.
+# on, the peak of each pass should stay within 2%. The memory at a pass's
+# first clip is noisier: the clip before it may or may not have let go yet.
 awk '
   /^#/ { next }
   FILENAME ~ /passes/ { p[np++] = $0; next }
   { r[nr++] = $0 }
+  function spread(label, base, lo, hi) {
+    printf "From pass 2 on, %s: first %.1f MiB, lowest %.1f MiB, highest %.1f MiB, spread %.2f%% of the first.\n", label, base / 1024, lo / 1024, hi / 1024, 100 * (hi - lo) / base
+  }
   END {
     print "| pass | at (m:s) | at its first clip | peak of the pass |"
     print "|---|---|---|---|"
     for (i = 0; i < np; i++) {
       split(p[i], f, "\t"); split(p[i + 1], g, "\t")
       printf "| %d | %d:%02d | %.1f MiB | %s |\n", f[1], f[2] / 60, f[2] % 60, f[3] / 1024, (i + 1 < np) ? sprintf("%.1f MiB", g[4] / 1024) : "-"
-      if (f[1] >= 2) { if (!base) base = f[3]; if (!lo || f[3] < lo) lo = f[3]; if (f[3] > hi) hi = f[3] }
+      if (f[1] >= 2) { if (!b1) b1 = f[3]; if (!l1 || f[3] < l1) l1 = f[3]; if (f[3] > h1) h1 = f[3] }
+      if (f[1] >= 2 && i + 1 < np) { if (!b2) b2 = g[4]; if (!l2 || g[4] < l2) l2 = g[4]; if (g[4] > h2) h2 = g[4] }
     }
-    printf "\nFrom pass 2 on, at its first clip: first %.1f MiB, lowest %.1f MiB, highest %.1f MiB, spread %.2f%% of the first.\n\n", base / 1024, lo / 1024, hi / 1024, 100 * (hi - lo) / base
+    print ""
+    spread("peak of each pass", b2, l2, h2)
+    spread("at its first clip", b1, l1, h1)
+    print ""
     print "| time (m:s) | resident memory |"
     print "|---|---|"
     for (i = 0; i < nr; i++) { split(r[i], f, "\t"); printf "| %d:%02d | %.1f MiB |\n", f[1] / 60, f[1] % 60, f[2] / 1024 }
@@ -110,7 +118,7 @@ set xlabel "minutes"
 set ylabel "MiB"
 set yrange [0:*]
 set grid
-plot "$out/rss.tsv" using (\$1/60):(\$2/1024) with lines title "every sample", \\
-     "$out/passes.tsv" using (\$2/60):(\$3/1024) with linespoints title "each pass, at its first clip"
+plot "$out/rss.tsv" using (\$1/60):(\$2/1024) with linespoints title "every sample", \\
+     "$out/passes.tsv" every ::1 using (\$2/60):(\$4/1024) with linespoints title "peak of the pass before"
 EOF
 fi

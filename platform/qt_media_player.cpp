@@ -11,6 +11,7 @@
 #include <QVideoSink>
 
 #include "platform/audio_output_choice.h"
+#include "platform/heap_settings.h"
 
 namespace glimmora {
 
@@ -115,6 +116,8 @@ void QtMediaPlayer::close(bool notify) {
     setDisplayRect({});
     lastFrame_ = QVideoFrame();
     playback_.reset();  // releases the file, the pipeline and its buffers
+    // A clip's decoders freed megabytes in the heaps of their threads.
+    returnFreedHeapPages();
 }
 
 void QtMediaPlayer::setDisplayRect(const Rect& screenRect) {

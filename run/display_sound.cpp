@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cctype>
@@ -51,20 +52,30 @@ DisplaySoundLock::DisplaySoundLock(std::string_view display) {
     } catch (const std::exception&) {
         return;  // no private folder: no lock, no sound
     }
-    const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
-    if (fd < 0) return;
     for (int attempt = 0; attempt < kLockTries; ++attempt) {
-        if (flock(fd, LOCK_EX | LOCK_NB) == 0) {
+        if (attempt > 0) std::this_thread::sleep_for(kLockRetry);
+        const int fd = open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+        if (fd < 0) return;
+        // The holder removes the file before it lets go: a lock taken on a
+        // file that is no longer at the path is no lock, and is tried again.
+        struct stat locked {};
+        struct stat named {};
+        if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &locked) == 0 &&
+            stat(path.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
+            locked.st_dev == named.st_dev) {
             fd_ = fd;
+            path_ = path;
             return;
         }
-        if (attempt + 1 < kLockTries) std::this_thread::sleep_for(kLockRetry);
+        close(fd);
     }
-    close(fd);
 }
 
 DisplaySoundLock::~DisplaySoundLock() {
-    if (fd_ >= 0) close(fd_);
+    if (fd_ < 0) return;
+    // Nothing of the run stays in the private folder.
+    unlink(path_.c_str());
+    close(fd_);
 }
 
 }  // namespace glimmora

@@ -10,7 +10,9 @@
 //   exclusive lock (flock) on a file per display in the user's private
 //   folder. Taking it is atomic, so two instances started together never both
 //   win, and the kernel lets go of it when its holder ends however it ends
-//   (no stale lock after a crash, nothing to clean up).
+//   (no stale lock after a crash). The holder removes the file when it lets
+//   go, so a run leaves nothing behind; a lock taken on a file that is no
+//   longer at its path is given up and tried again.
 // The other instances show the same show without sound.
 
 #include <string>
@@ -42,6 +44,7 @@ class DisplaySoundLock {
 
   private:
     int fd_ = -1;
+    std::string path_;  // the lock file, removed when the lock is let go
 };
 
 }  // namespace glimmora

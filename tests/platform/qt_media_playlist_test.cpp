@@ -53,7 +53,7 @@ TEST(QtMediaPlaylist, DamagedMelodiesAreSkippedAndOnlyThey) {
     ensureQtApplication();
     TempDir dir;
     std::vector<uint8_t> cutMidi = shortMidi();
-    cutMidi.resize(cutMidi.size() - 10);  // the track ends in the middle of a note
+    cutMidi.erase(cutMidi.end() - 10, cutMidi.end());  // the track ends in the middle of a note
     std::vector<uint8_t> junk(8192);
     for (size_t i = 0; i < junk.size(); ++i) junk[i] = uint8_t((i * 2654435761u) >> 13);
     SaverData data;

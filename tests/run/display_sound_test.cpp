@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 
 #include "tests/support/temp_dir.h"
@@ -59,6 +62,13 @@ TEST(DisplaySound, OneHolderPerDisplayUntilItEnds) {
         first.reset();
         EXPECT_TRUE(DisplaySoundLock(":5").held());
     }
+    // Let go, the lock files are gone: a run leaves nothing in the private folder.
+    const std::string privateFolder = dir.file("glimmora-" + std::to_string(getuid()));
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(privateFolder, error), end; !error && it != end;
+         it.increment(error))
+        EXPECT_NE(it->path().extension(), ".lock") << it->path();
+    EXPECT_FALSE(error) << privateFolder;
     unsetenv("XDG_RUNTIME_DIR");
 }
 

@@ -23,13 +23,16 @@ const std::string kRender = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-render
 const std::string kPlayer = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
 
 // Headless and without a sound server: the one named does not exist, and the
-// runtime folder is the test's own.
+// runtime folder is the test's own. A sanitizer build's leak check is asked
+// not to list the suppressions it used: the output is checked here.
 std::string quietRender(const TempDir& dir) {
     std::filesystem::create_directory(dir.file("runtime"));
     std::filesystem::permissions(dir.file("runtime"), std::filesystem::perms::owner_all);
     return "XDG_RUNTIME_DIR=" + dir.file("runtime") +
            " PULSE_SERVER=unix:" + dir.file("no-server") +
-           " QT_QPA_PLATFORM=offscreen DISPLAY= " + kRender;
+           " LSAN_OPTIONS=${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0"
+           " QT_QPA_PLATFORM=offscreen DISPLAY= " +
+           kRender;
 }
 
 std::vector<std::string> lines(const std::string& path) {
@@ -74,7 +77,7 @@ TEST(RenderMediaCli, AShowWithSoundAndAClipPrintsNothingOfTheSoundSystem) {
 TEST(RenderMediaCli, OnlyTheDamagedMelodiesAreSkipped) {
     TempDir dir;
     std::vector<uint8_t> cutMidi = shortMidi();
-    cutMidi.resize(cutMidi.size() - 10);
+    cutMidi.erase(cutMidi.end() - 10, cutMidi.end());  // the track ends in the middle of a note
     std::vector<uint8_t> junk(8192);
     for (size_t i = 0; i < junk.size(); ++i) junk[i] = uint8_t((i * 2654435761u) >> 13);
     writeBytes(dir.file("still.gif"), writeGif(16, 12, {solidFrame(0, 0, 16, 12, 1)}, false));
