@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, then builds and tests three
 # ways: every test with AddressSanitizer and UndefinedBehaviorSanitizer (fuzz
-# corpora included); every test in a Release build, where the vectorised
+# corpora included); every test but those of whole sessions in a Release build, where the vectorised
 # (AVX2) loop clones run; and the transition runner, the driver, the virtual
 # clock shared with a worker and the end of a run with ThreadSanitizer.
 set -euo pipefail
@@ -25,7 +25,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
 echo "== Release"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DGLIMMORA_BENCH=OFF > /dev/null
 cmake --build build-release -j2
-ctest --test-dir build-release --output-on-failure -j2 --timeout 600
+# The tests of whole sessions (the idle watcher against X11, GNOME and sway,
+# the show on sway, the theme entry's daemon) run in the sanitizer build only:
+# they exercise processes and protocols, not the vectorised loops.
+ctest --test-dir build-release --output-on-failure -j2 --timeout 600 \
+  -E '^(IdleOn|SaverOnSway|SaverOnTwoOutputs|Sway/|MateScreensaverOnXvfb)'
 
 echo "== ThreadSanitizer"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
