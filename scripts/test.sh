@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
 # Installs what is missing, checks the formatting, then builds and tests three
 # ways: every test with AddressSanitizer and UndefinedBehaviorSanitizer (fuzz
-# corpora included); every test but those of whole sessions in a Release build, where the vectorised
-# (AVX2) loop clones run; and the transition runner, the driver, the virtual
-# clock shared with a worker and the end of a run with ThreadSanitizer.
+# corpora included); every test but those of whole sessions in a Release
+# build, where the vectorised (AVX2) loop clones run; and the transition
+# runner, the driver, the virtual clock shared with a worker, the GIF
+# animator's and the decode-ahead's workers and the end of a run with
+# ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -37,4 +39,4 @@ cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_REL
 cmake --build build-tsan -j2 --target test_core test_trans test_slideshow test_exit test_run
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
   ctest --test-dir build-tsan --output-on-failure -j2 --timeout 600 \
-  -R 'Runner|Driver|PresentationControls|Shutdown|PresentationSession|VirtualTimer'
+  -R 'Runner|Driver|PresentationControls|Shutdown|PresentationSession|VirtualTimer|GifAnimator|DecodeAhead'
