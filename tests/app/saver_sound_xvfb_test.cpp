@@ -25,6 +25,7 @@
 #include "tests/support/media_files.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/xvfb_server.h"
 
 namespace glimmora::test {
@@ -36,15 +37,6 @@ const std::string kPlayer = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
 const std::string kPack = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack";
 constexpr int kScreenWidth = 640, kScreenHeight = 480;
 constexpr auto kLong = 30s;
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = std::chrono::steady_clock::now() + timeout;
-    while (!done()) {
-        if (std::chrono::steady_clock::now() >= end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-    return true;
-}
 
 std::string readText(const std::string& path) {
     const std::vector<uint8_t> bytes = readBytes(path);

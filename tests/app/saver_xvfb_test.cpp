@@ -26,6 +26,7 @@
 #include "tests/support/media_files.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/x_cursor.h"
 #include "tests/support/xvfb_server.h"
 #include "tests/support/xwd.h"
@@ -98,15 +99,6 @@ std::string exits(bool mouseMove, bool mouseButton, bool keyboard, bool escape) 
 }
 
 // Polls until done() or the time is up; true when done() held.
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = Clock::now() + timeout;
-    while (true) {
-        if (done()) return true;
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
-}
-
 // The item whose colour covers the screen (points over the whole screen, away
 // from the control strip's place), -1 when no item fills it.
 int itemOnScreen(const RgbPicture& screen) {

@@ -24,6 +24,7 @@
 #include "tests/support/child_process.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 #include "tests/support/xvfb_server.h"
 #include "tests/support/xwd.h"
 
@@ -55,15 +56,6 @@ std::string entryValue(const std::string& entry, const std::string& key) {
     for (std::string line; std::getline(lines, line);)
         if (line.starts_with(key + "=")) return line.substr(key.size() + 1);
     return {};
-}
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = Clock::now() + timeout;
-    while (true) {
-        if (done()) return true;
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
 }
 
 bool near(uint32_t a, uint32_t b) {

@@ -114,7 +114,7 @@ TEST(IdleShowCommand, RunsASaverItselfAndAPackageFileThroughThePlayer) {
               (std::vector<std::string>{"--package", "/home/a/show;rm -rf ~.pkg", "/s"}));
 }
 
-TEST(IdleAutostartEntry, QuotesTheProgramAsTheDesktopEntrySpecificationAsks) {
+TEST(IdleAutostartEntry, QuotesTheProgramByTheDesktopEntryExecRules) {
     const std::pair<std::string, std::string> cases[] = {
         {"/usr/bin/glimmora-idle", "/usr/bin/glimmora-idle"},
         {"/opt/my apps/glimmora-idle", "\"/opt/my apps/glimmora-idle\""},

@@ -29,6 +29,7 @@
 #include "tests/support/sway_session.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/virtual_input.h"
+#include "tests/support/wait_until.h"
 
 namespace glimmora::test {
 namespace {
@@ -64,15 +65,6 @@ void writeText(const std::string& path, const std::string& text) {
 std::string readText(const std::string& path) {
     const auto bytes = readBytes(path);
     return {bytes.begin(), bytes.end()};
-}
-
-bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
-    const auto end = Clock::now() + timeout;
-    while (true) {
-        if (done()) return true;
-        if (Clock::now() > end) return false;
-        std::this_thread::sleep_for(50ms);
-    }
 }
 
 std::string exits(bool mouseMove, bool mouseButton, bool keyboard, bool escape) {

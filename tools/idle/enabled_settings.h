@@ -30,8 +30,8 @@ bool removeEnabled();
 
 // The autostart entry's text for the watcher program at that path.
 std::string autostartEntry(const std::string& watcherProgram);
-// One argument of a desktop entry's Exec key, quoted as the desktop entry
-// specification asks (reserved characters in double quotes, with `"`, `` ` ``,
+// One argument of a desktop entry's Exec key, quoted by freedesktop.org's
+// rules for Exec (reserved characters in double quotes, with `"`, `` ` ``,
 // `$` and `\` escaped; `%` doubled; then escaped once more as a string value).
 std::string execArgument(const std::string& argument);
 
