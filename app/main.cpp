@@ -172,7 +172,14 @@ int main(int argc, char** argv) {
         showPackageFailure(load.title, load.error);
         return 1;
     }
-    if (request.mode == RunMode::Presentation && !data.package.header.PresentationAllowed) return 0;
+    if (request.mode == RunMode::Presentation && !data.package.header.PresentationAllowed) {
+        // Asked for by name (a package file opened from the file manager), the
+        // refusal is said rather than silent.
+        if (!request.presentationOption) return 0;
+        showPackageFailure(data.package.texts.SaverName(),
+                           "This saver does not allow presentations.");
+        return 1;
+    }
     if (request.mode == RunMode::Configuration) return runConfiguration(data, store);
 
     applySettingOverrides(request, data.settings);
@@ -186,7 +193,11 @@ int main(int argc, char** argv) {
     SaverWindow window(data, request.mode == RunMode::Presentation,
                        ownPackage ? packageFile : ownExecutable(argv[0]),
                        request.hack ? std::optional<uint64_t>(request.hackWindow) : std::nullopt);
-    if (!ownPackage) window.setRestartArguments({"--package", packageFile});
+    if (!ownPackage) {
+        std::vector<std::string> restart = {"--package", packageFile};
+        if (request.mode == RunMode::Presentation) restart.push_back("--presentation");
+        window.setRestartArguments(restart);
+    }
     saverWindow = &window;
     std::string error;
     if (!window.prepare(&error)) {

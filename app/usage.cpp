@@ -10,6 +10,7 @@ namespace {
 void printUsage(const char* program) {
     std::printf(
         "Usage: %s [/s | /p WINDOW | /c | /a WINDOW] [--package FILE] [OPTION...]\n"
+        "       %s --presentation [--package FILE] [OPTION...]\n"
         "       %s --root | --window-id WINDOW [--package FILE] [OPTION...]\n"
         "\n"
         "Plays the slideshow screen saver whose content package is appended to this\n"
@@ -19,13 +20,14 @@ void printUsage(const char* program) {
         "  /p WINDOW          the preview picture inside the X11 window WINDOW (decimal)\n"
         "  /c, no argument    the configuration dialog\n"
         "  /a WINDOW          password change (the desktop's screen locker owns passwords)\n"
-        "  a program name ending in .EXE (any case) plays a presentation with controls\n"
+        "  --presentation     a presentation with controls (pause, next, back, close); so\n"
+        "                     does a program name ending in .EXE (any case)\n"
         "\n"
-        "  --package FILE     play the package appended to FILE\n"
+        "  --package FILE     play the package appended to FILE, or the package file FILE\n"
         "  --root             XScreenSaver display mode: draw the show into the window\n"
         "                     in $XSCREENSAVER_WINDOW, or onto the root window\n"
         "  --window-id WINDOW XScreenSaver display mode, drawing into WINDOW (decimal or 0x...)\n",
-        program, program);
+        program, program, program);
     for (const SettingOption& option : kSettingOptions) {
         const std::string name = std::string(option.option) +
                                  (option.valueName ? std::string(" ") + option.valueName : "");

@@ -25,6 +25,8 @@ endforeach()
 foreach(file usr/share/man/man1/glimmora.1.gz usr/share/man/man1/glimmora-idle.1.gz
              usr/share/xscreensaver/config/glimmora.xml
              usr/share/applications/glimmora.desktop
+             usr/share/applications/glimmora-player.desktop
+             usr/share/mime/packages/glimmora.xml
              usr/share/applications/screensavers/glimmora.desktop
              usr/libexec/xscreensaver/glimmora-demo usr/share/doc/glimmora/copyright
              usr/share/doc/glimmora/README.md)

@@ -26,6 +26,13 @@ if(GLIMMORA_WITH_QT)
     endif()")
   install(FILES ${CMAKE_SOURCE_DIR}/data/glimmora.desktop
           DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  # Package files (*.glimmora): their MIME type, and the entry that opens them
+  # as a presentation with the installed player. dpkg's trigger of
+  # shared-mime-info updates the MIME database.
+  install(FILES ${CMAKE_SOURCE_DIR}/data/glimmora-player.desktop
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+  install(FILES ${CMAKE_SOURCE_DIR}/data/glimmora-package.xml
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages RENAME glimmora.xml)
   # The theme entry mate-screensaver and xfce4-screensaver list; it runs the
   # demo saver in the window they hand over (XSCREENSAVER_WINDOW). Those
   # daemons run only programs that lie in a few folders of display modes, of

@@ -98,6 +98,8 @@ StartupRequest recogniseRunMode(std::string_view programPath,
             request.version = true;
         } else if (argument == "--root") {
             root = true;
+        } else if (argument == "--presentation") {
+            request.presentationOption = true;
         } else if (argument == "--package" || argument == "--window-id" ||
                    (setting && setting->valueName)) {
             if (!hasValue) {
@@ -128,7 +130,11 @@ StartupRequest recogniseRunMode(std::string_view programPath,
     }
     if (!request.error.empty() || request.help || request.version) return request;
 
-    if (upperExtension(programPath) == ".EXE") {
+    if (request.presentationOption && (windowId || root)) {
+        request.error = "--presentation is a window of its own: it cannot draw into another";
+        return request;
+    }
+    if (request.presentationOption || upperExtension(programPath) == ".EXE") {
         request.mode = RunMode::Presentation;
         return request;
     }

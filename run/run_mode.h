@@ -38,6 +38,9 @@ struct StartupRequest {
     // The file whose appended package is played: --package FILE, else the program itself.
     std::string packageFile;
 
+    // --presentation was given (not only a program name ending in .EXE).
+    bool presentationOption = false;
+
     bool help = false;     // --help: print the usage and end
     bool version = false;  // --version: print the version and end
     // A command line the player cannot follow (an unknown long option, an option
@@ -67,10 +70,10 @@ void applySettingOverrides(const StartupRequest& request, EffectiveSettings& set
 char commandLineLetter(std::string_view firstArgument);
 
 // programPath is the player's own file (its extension decides a presentation
-// run); arguments exclude the program name. Long options ("--package FILE" and
-// the others above) may appear anywhere and are removed before the screen-saver
-// arguments are looked at. xscreensaverWindow is the value of
-// $XSCREENSAVER_WINDOW (decimal or 0x-hexadecimal), empty when it is not set.
+// run, as --presentation does); arguments exclude the program name. Long options ("--package FILE"
+// and the others above) may appear anywhere and are removed before the screen-saver arguments are
+// looked at. xscreensaverWindow is the value of $XSCREENSAVER_WINDOW (decimal or 0x-hexadecimal),
+// empty when it is not set.
 StartupRequest recogniseRunMode(std::string_view programPath,
                                 const std::vector<std::string>& arguments,
                                 std::string_view xscreensaverWindow = {});

@@ -14,6 +14,7 @@ packages=(
   libxcb1-dev libxcb-shm0-dev xscreensaver procps gsettings-desktop-schemas libglib2.0-bin dpkg-dev lintian
   libxcb-screensaver0-dev libxcb-sync-dev libwayland-dev wayland-protocols plasma-wayland-protocols
   qt6-wayland sway grim wtype swaybg dbus dbus-x11 desktop-file-utils mate-screensaver ffmpeg
+  desktop-base shared-mime-info xdg-utils
 )
 missing=()
 for p in "${packages[@]}"; do

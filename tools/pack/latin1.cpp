@@ -35,4 +35,21 @@ std::string latin1ToUtf8(std::string_view latin1) {
     return out;
 }
 
+std::string utf8ToLatin1Lossy(std::string_view utf8) {
+    std::string out;
+    for (size_t i = 0; i < utf8.size();) {
+        const unsigned char c = static_cast<unsigned char>(utf8[i]);
+        size_t length = c < 0x80         ? 1
+                        : (c >> 5) == 6  ? 2
+                        : (c >> 4) == 14 ? 3
+                        : (c >> 3) == 30 ? 4
+                                         : 1;
+        if (i + length > utf8.size()) length = utf8.size() - i;
+        const std::optional<std::string> one = utf8ToLatin1(utf8.substr(i, length));
+        out += one && one->size() == 1 ? *one : std::string("?");
+        i += length;
+    }
+    return out;
+}
+
 }  // namespace glimmora::pack

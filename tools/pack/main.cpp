@@ -18,10 +18,14 @@
 #include "package/extract.h"
 #include "package/reader.h"
 #include "package/writer.h"
+#include "tools/pack/folder_show.h"
 #include "tools/pack/inspect.h"
 #include "tools/pack/item_orientations.h"
+#include "tools/pack/latin1.h"
 #include "tools/pack/manifest.h"
+#include "tools/pack/manifest_writer.h"
 #include "tools/pack/progress.h"
+#include "tools/pack/unpack.h"
 #include "tools/pack/unshown_pictures.h"
 #include "tools/pack/upright_items.h"
 
@@ -31,10 +35,25 @@ namespace {
 
 constexpr const char* kUsage =
     "usage:\n"
-    "  glimmora-pack build MANIFEST -o OUT [--engine PATH]\n"
+    "  glimmora-pack build FOLDER|MANIFEST -o OUT [--package-only] [--engine PATH]\n"
+    "                      [--seconds N] [--order sequence|random|shuffle]\n"
+    "                      [--effects all|N,N,...] [--no-captions] [--name NAME]\n"
+    "  glimmora-pack new FOLDER [-o MANIFEST] [the choices of build]\n"
     "  glimmora-pack inspect FILE\n"
     "  glimmora-pack extract FILE (--item N | --mask N | --sound N | --melody N | --preview |\n"
     "                              --logo | --backdrop | --exit-banner) -o PATH\n"
+    "  glimmora-pack unpack SAVER FOLDER\n"
+    "\n"
+    "build FOLDER makes a saver of the pictures and clips in FOLDER in the order they\n"
+    "were taken (EXIF date, else the file's time, then the name), with the sound files\n"
+    "(MIDI, MP3, OGG, WAV) as melodies, captions from the pictures' titles (EXIF\n"
+    "ImageDescription, XMP dc:title) and the folder's name as SaverName. It says what\n"
+    "went in and names each file it left out with the reason. new writes the manifest\n"
+    "build would use (FOLDER/saver.toml unless -o says), to edit and build later.\n"
+    "--package-only writes the package without the player: a .glimmora file, which\n"
+    "the installed player opens (glimmora --presentation --package FILE).\n"
+    "unpack writes every piece of a saver or package file into FOLDER (new or empty)\n"
+    "with a manifest, saver.toml, that builds the same package again.\n"
     "\n"
     "A manifest names header fields and texts by their package names. Settings it\n"
     "leaves out get the configuration dialog's defaults: Seconds = 5, DisplayOrder = 0\n"
@@ -116,39 +135,107 @@ bool copyFile(int from, int to) {
     }
 }
 
-int build(const std::vector<std::string>& arguments) {
-    Options options;
-    std::string error;
-    if (!options.parse(arguments, {"-o", "--engine"}, {"--help"}, error)) return fail(error);
-    if (options.get("--help")) {
-        std::fputs(kUsage, stdout);
-        return 0;
+// The choices of build and new for a folder of photos (they apply to a
+// manifest's settings as well).
+const std::vector<std::string> kChoiceOptions = {"--seconds", "--order", "--effects", "--name"};
+const std::vector<std::string> kChoiceFlags = {"--no-captions"};
+
+std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+std::optional<pack::FolderShowChoices> readChoices(const Options& options, std::string& error) {
+    pack::FolderShowChoices choices;
+    if (const auto seconds = options.get("--seconds")) {
+        char* end = nullptr;
+        const long value = std::strtol(seconds->c_str(), &end, 10);
+        if (seconds->empty() || *end != '\0' || value < 1 || value > 3600) {
+            error = "--seconds needs a number from 1 to 3600, not \"" + *seconds + "\"";
+            return std::nullopt;
+        }
+        choices.seconds = int32_t(value);
     }
-    if (options.positional.size() != 1 || !options.get("-o")) return usage();
-    const std::string output = *options.get("-o");
-    const std::string engine = options.get("--engine").value_or(defaultEngine());
+    if (const auto order = options.get("--order")) {
+        choices.displayOrder = pack::parseDisplayOrder(*order);
+        if (!choices.displayOrder) {
+            error = "--order needs sequence, random or shuffle (0, 1, 2), not \"" + *order + "\"";
+            return std::nullopt;
+        }
+    }
+    if (const auto effects = options.get("--effects")) {
+        choices.effects = pack::parseEffectList(*effects);
+        if (!choices.effects) {
+            error = "--effects needs all or effect numbers 1..120 with commas between, not \"" +
+                    *effects + "\"";
+            return std::nullopt;
+        }
+    }
+    choices.captions = !options.get("--no-captions");
+    if (const auto name = options.get("--name")) {
+        if (name->empty() || !pack::utf8ToLatin1(*name)) {
+            error = "--name needs a name of Latin-1 characters";
+            return std::nullopt;
+        }
+        choices.name = *name;
+    }
+    return choices;
+}
 
-    pack::Manifest manifest = pack::loadManifest(options.positional[0]);
-    if (!manifest.ok) return fail(manifest.error);
-    const pack::ScratchFolder scratch;
-    for (const std::string& note : pack::turnItemsUpright(manifest, scratch))
-        std::printf("%s\n", note.c_str());
-    std::vector<std::string> itemExtensions;
-    for (const auto& item : manifest.content.items) itemExtensions.push_back(item.record.Ext);
-    for (const std::string& warning : pack::metafileItemWarnings(itemExtensions))
-        std::fprintf(stderr, "glimmora-pack: warning: %s\n", warning.c_str());
+// A manifest's settings with the choices given on the command line over them.
+void applyChoices(const pack::FolderShowChoices& choices, PackageContent& content) {
+    if (choices.seconds) content.header.Seconds = *choices.seconds;
+    if (choices.displayOrder) content.header.DisplayOrder = *choices.displayOrder;
+    if (choices.effects) content.texts.Effect() = *choices.effects;
+    if (choices.name) content.texts.SaverName() = *pack::utf8ToLatin1(*choices.name);
+    if (!choices.captions)
+        for (auto& item : content.items) item.record.CaptionText.clear();
+}
 
-    const int engineFd = open(engine.c_str(), O_RDONLY | O_CLOEXEC);
-    if (engineFd < 0) return fail("cannot read the player " + engine + ": " + std::strerror(errno));
-    // The saver is written beside OUT and renamed into place once complete.
+enum class SourceKind { Manifest, Folder, Neither };
+
+SourceKind sourceKind(const std::string& path) {
+    struct stat info {};
+    if (stat(path.c_str(), &info) != 0) return SourceKind::Neither;
+    if (S_ISDIR(info.st_mode)) return SourceKind::Folder;
+    return S_ISREG(info.st_mode) ? SourceKind::Manifest : SourceKind::Neither;
+}
+
+// The show of a folder, its summary printed; nothing (and a message) when the
+// folder holds nothing to show.
+std::optional<pack::Manifest> folderManifest(const std::string& folder,
+                                             const pack::FolderShowChoices& choices) {
+    pack::FolderShow show = pack::showFromFolder(folder, choices);
+    if (!show.ok) {
+        fail(show.error);
+        return std::nullopt;
+    }
+    for (const std::string& line : pack::folderShowSummary(show)) std::printf("%s\n", line.c_str());
+    if (show.manifest.content.items.empty()) {
+        fail(folder + " holds no picture or clip the player shows");
+        return std::nullopt;
+    }
+    return std::move(show.manifest);
+}
+
+// Writes the saver (the player, then the package) or with packageOnly the
+// package alone, beside output first and renamed into place once complete.
+int writeSaver(const pack::Manifest& manifest, const std::string& output, bool packageOnly,
+               const std::string& engine) {
+    int engineFd = -1;
+    if (!packageOnly) {
+        engineFd = open(engine.c_str(), O_RDONLY | O_CLOEXEC);
+        if (engineFd < 0)
+            return fail("cannot read the player " + engine + ": " + std::strerror(errno));
+    }
     std::string temporary = output + ".XXXXXX";
     const int fd = mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) {
-        close(engineFd);
+        if (engineFd >= 0) close(engineFd);
         return fail("cannot create " + output + ": " + std::strerror(errno));
     }
-    const bool copied = copyFile(engineFd, fd);
-    close(engineFd);
+    const bool copied = packageOnly || copyFile(engineFd, fd);
+    if (engineFd >= 0) close(engineFd);
     WriteResult result;
     if (copied) {
         pack::ProgressBar bar("building " + output);
@@ -157,13 +244,111 @@ int build(const std::vector<std::string>& arguments) {
     } else {
         result.error = "cannot copy the player " + engine;
     }
-    const bool ok = result.ok && fchmod(fd, 0755) == 0 && fsync(fd) == 0 && close(fd) == 0 &&
-                    rename(temporary.c_str(), output.c_str()) == 0;
+    // A saver is a program; a package file is content, opened by the player.
+    const mode_t mode = packageOnly ? 0644 : 0755;
+    const mode_t mask = umask(0);
+    umask(mask);
+    const bool ok = result.ok && fchmod(fd, mode & ~mask) == 0 && fsync(fd) == 0 &&
+                    close(fd) == 0 && rename(temporary.c_str(), output.c_str()) == 0;
     if (!ok) {
         unlink(temporary.c_str());
         return fail(result.ok ? "cannot write " + output + ": " + std::strerror(errno)
                               : result.error);
     }
+    return 0;
+}
+
+int build(const std::vector<std::string>& arguments) {
+    Options options;
+    std::string error;
+    if (!options.parse(arguments, joined({"-o", "--engine"}, kChoiceOptions),
+                       joined({"--help", "--package-only"}, kChoiceFlags), error))
+        return fail(error);
+    if (options.get("--help")) {
+        std::fputs(kUsage, stdout);
+        return 0;
+    }
+    if (options.positional.size() != 1 || !options.get("-o")) return usage();
+    const std::optional<pack::FolderShowChoices> choices = readChoices(options, error);
+    if (!choices) return fail(error);
+    const std::string source = options.positional[0];
+    const std::string output = *options.get("-o");
+    const bool packageOnly = options.get("--package-only").has_value();
+    if (packageOnly && options.get("--engine"))
+        return fail("--package-only writes no player: --engine has no use with it");
+    const std::string engine = options.get("--engine").value_or(defaultEngine());
+
+    pack::Manifest manifest;
+    switch (sourceKind(source)) {
+        case SourceKind::Folder: {
+            std::optional<pack::Manifest> fromFolder = folderManifest(source, *choices);
+            if (!fromFolder) return 1;
+            manifest = std::move(*fromFolder);
+            break;
+        }
+        case SourceKind::Manifest:
+            manifest = pack::loadManifest(source);
+            if (!manifest.ok) return fail(manifest.error);
+            applyChoices(*choices, manifest.content);
+            break;
+        case SourceKind::Neither:
+            return fail(source + " is neither a manifest file nor a folder");
+    }
+    const pack::ScratchFolder scratch;
+    for (const std::string& note : pack::turnItemsUpright(manifest, scratch))
+        std::printf("%s\n", note.c_str());
+    std::vector<std::string> itemExtensions;
+    for (const auto& item : manifest.content.items) itemExtensions.push_back(item.record.Ext);
+    for (const std::string& warning : pack::metafileItemWarnings(itemExtensions))
+        std::fprintf(stderr, "glimmora-pack: warning: %s\n", warning.c_str());
+    return writeSaver(manifest, output, packageOnly, engine);
+}
+
+int newManifest(const std::vector<std::string>& arguments) {
+    Options options;
+    std::string error;
+    if (!options.parse(arguments, joined({"-o"}, kChoiceOptions), kChoiceFlags, error))
+        return fail(error);
+    if (options.positional.size() != 1) return usage();
+    const std::optional<pack::FolderShowChoices> choices = readChoices(options, error);
+    if (!choices) return fail(error);
+    const std::string folder = options.positional[0];
+    if (sourceKind(folder) != SourceKind::Folder) return fail(folder + " is not a folder");
+    const std::string output =
+        options.get("-o").value_or((folder.ends_with('/') ? folder : folder + "/") + "saver.toml");
+
+    pack::FolderShow show = pack::showFromFolder(folder, *choices);
+    if (!show.ok) return fail(show.error);
+    const std::vector<std::string> summary = pack::folderShowSummary(show);
+    for (const std::string& line : summary) std::printf("%s\n", line.c_str());
+    pack::ManifestText how;
+    const size_t slash = output.find_last_of('/');
+    how.folder = slash == std::string::npos ? "." : output.substr(0, slash + 1);
+    how.comments = {"Made by glimmora-pack new from the folder " + folder + ".",
+                    "Edit it, then: glimmora-pack build " + output + " -o SAVER", ""};
+    how.comments.insert(how.comments.end(), summary.begin(), summary.end());
+    const std::string text = pack::manifestText(show.manifest.content, how);
+    // An edited manifest is the author's work: it is never replaced.
+    const int fd = open(output.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (fd < 0)
+        return fail("cannot create " + output + ": " + std::strerror(errno) +
+                    (errno == EEXIST ? " (remove it or name another file with -o)" : ""));
+    const bool written = write(fd, text.data(), text.size()) == ssize_t(text.size());
+    if (close(fd) != 0 || !written) {
+        unlink(output.c_str());
+        return fail("cannot write " + output);
+    }
+    std::printf("wrote %s\n", output.c_str());
+    return 0;
+}
+
+int unpack(const std::vector<std::string>& arguments) {
+    if (arguments.size() != 2) return usage();
+    const pack::Unpacked unpacked = pack::unpackSaver(arguments[0], arguments[1]);
+    if (!unpacked.ok) return fail(unpacked.error);
+    for (const std::string& note : unpacked.notes)
+        std::fprintf(stderr, "glimmora-pack: note: %s\n", note.c_str());
+    std::printf("wrote %s\n", unpacked.manifest.c_str());
     return 0;
 }
 
@@ -252,6 +437,8 @@ int main(int argc, char** argv) {
     if (command == "build") return build(arguments);
     if (command == "inspect") return inspect(arguments);
     if (command == "extract") return extract(arguments);
+    if (command == "new") return newManifest(arguments);
+    if (command == "unpack") return unpack(arguments);
     if (command == "--help" || command == "-h") {
         std::fputs(kUsage, stdout);
         return 0;

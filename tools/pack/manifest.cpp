@@ -57,11 +57,18 @@ const std::array<FileKey, 5> kFileKeys = {{
     {"config_banner", &PackageContent::configBanner},
 }};
 
+}  // namespace
+
+bool isComputedField(std::string_view name) {
+    const std::string key(name);
+    return kComputedHeaderFields.contains(key) || kComputedRecordFields.contains(key);
+}
+
 // What a manifest that leaves a setting out gets: the configuration dialog's
 // design state (every exit condition on, Loop on, speed 4, 5 seconds,
 // sequential, "Resize to fit screen"). A package written with zeros there
 // would give a saver that nothing can end.
-void setDesignDefaults(PackageHeader& h) {
+void setManifestDefaults(PackageHeader& h) {
     h.Seconds = 5;
     h.DisplayOrder = 0;
     h.Stretch = 0;
@@ -77,6 +84,8 @@ void setDesignDefaults(PackageHeader& h) {
     h.ExitESC = 1;
     h.DisableTwoMonitors = 0;
 }
+
+namespace {
 
 std::string latin1Text(const toml::node& node, const std::string& where) {
     const auto* text = node.as_string();
@@ -245,7 +254,7 @@ Manifest loadManifest(const std::string& path) {
         const size_t slash = path.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
         PackageContent& content = manifest.content;
-        setDesignDefaults(content.header);
+        setManifestDefaults(content.header);
         bool allowNoExit = false;
         manifest.keepOrientation = takeKeepOrientation(root);
 

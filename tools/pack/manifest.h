@@ -4,6 +4,7 @@
 // sound and melody. Paths are relative to the manifest.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "package/writer.h"
@@ -20,5 +21,13 @@ struct Manifest {
 };
 
 Manifest loadManifest(const std::string& path);
+
+// The settings a manifest that leaves them out gets: the configuration dialog's
+// design state.
+void setManifestDefaults(PackageHeader& header);
+
+// Fields the writer computes from the files (sizes, counts, offsets, extensions),
+// which a manifest cannot set.
+bool isComputedField(std::string_view name);
 
 }  // namespace glimmora::pack

@@ -1,8 +1,10 @@
 #include "tools/pack/upright_items.h"
 
 #include "picture/jpeg_decoder.h"
+#include "tools/pack/exif_orientation.h"
 #include "tools/pack/file_bytes.h"
 #include "tools/pack/jpeg_upright.h"
+#include "tools/pack/picture_facts.h"
 
 namespace glimmora::pack {
 
@@ -13,7 +15,12 @@ std::vector<std::string> turnItemsUpright(Manifest& manifest, const ScratchFolde
         Payload& data = items[i].data;
         const bool kept = i < manifest.keepOrientation.size() && manifest.keepOrientation[i];
         if (kept || data.path.empty() || !isJpegExtension(items[i].record.Ext)) continue;
+        // The orientation sits in the header: only a picture that needs turning
+        // is read whole.
         std::vector<uint8_t> bytes;
+        if (!readFileHead(data.path, kPictureHeadBytes, bytes) ||
+            exifOrientation(bytes) == kUprightOrientation)
+            continue;
         if (!readFileBytes(data.path, bytes)) continue;
         UprightJpeg upright = turnUpright(bytes);
         const std::string item = "item " + std::to_string(i) + " (" + data.path + "): ";
