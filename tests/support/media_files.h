@@ -43,6 +43,9 @@ inline std::string wavPipeline(int milliseconds = 400) {
 inline std::string mp3Pipeline() {
     return "audiotestsrc num-buffers=20 ! audioconvert ! lamemp3enc ! id3v2mux";
 }
+inline std::string oggPipeline() {
+    return "audiotestsrc num-buffers=20 ! audioconvert ! vorbisenc ! oggmux";
+}
 // A clip of frames of one colour ("red", "green", "blue", ...) of w x h pixels.
 inline std::string clipPipeline(const std::string& pattern, int w, int h, int frames,
                                 const std::string& encoderAndMuxer) {

@@ -21,9 +21,11 @@ constexpr std::string_view kXmpSignature("http://ns.adobe.com/xap/1.0/\0", 29);
 constexpr std::string_view kXmpKeyword = "XML:com.adobe.xmp";
 constexpr std::array<uint8_t, 8> kPngSignature = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
-// What cameras write into ImageDescription when nobody gave the picture a
-// title; shown as a caption it would only say the camera's name.
-constexpr std::array<std::string_view, 9> kCameraPlaceholders = {
+// What cameras and imaging software write as a title when nobody gave the
+// picture one (NASA's wallpapers carry "IDL TIFF file", a tool wrote its
+// language tag "x-default" as a title); shown as a caption it would only say
+// where the picture came from.
+constexpr std::array<std::string_view, 11> kCameraPlaceholders = {
     "OLYMPUS DIGITAL CAMERA",
     "SONY DSC",
     "DIGITAL CAMERA",
@@ -33,6 +35,8 @@ constexpr std::array<std::string_view, 9> kCameraPlaceholders = {
     "DCIM",
     "Default",
     "Untitled",
+    "IDL TIFF file",
+    "x-default",
 };
 
 std::string_view asText(std::span<const uint8_t> bytes) {
@@ -258,6 +262,7 @@ std::optional<std::string> xmpTitle(std::string_view xmp) {
 
 void readJpeg(std::span<const uint8_t> jpeg, PictureFacts& facts) {
     std::optional<std::string> xmp;
+    bool exifSeen = false;
     size_t at = 2;
     while (at + 4 <= jpeg.size()) {
         if (jpeg[at] != 0xFF) break;
@@ -272,9 +277,11 @@ void readJpeg(std::span<const uint8_t> jpeg, PictureFacts& facts) {
         if (length < 2 || length > jpeg.size() - at) break;
         const std::span<const uint8_t> payload = jpeg.subspan(at + 2, length - 2);
         const std::string_view text = asText(payload);
-        if (marker == 0xE1 && text.starts_with(std::string_view(kExifSignature, 6)))
+        // The first Exif segment counts, as for the orientation.
+        if (marker == 0xE1 && text.starts_with(std::string_view(kExifSignature, 6)) && !exifSeen) {
             readTiff(payload.subspan(6), facts);
-        else if (marker == 0xE1 && text.starts_with(kXmpSignature) && !xmp)
+            exifSeen = true;
+        } else if (marker == 0xE1 && text.starts_with(kXmpSignature) && !xmp)
             xmp = xmpTitle(text.substr(kXmpSignature.size()));
         at += length;
     }
