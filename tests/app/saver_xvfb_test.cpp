@@ -790,6 +790,55 @@ TEST_F(SaverOnXvfb, PresentationStripActionsAndClickOutside) {
         [&] { return readText(openedLog()).find(kExitLink) != std::string::npos; }, kLong));
 }
 
+// A package file opened as the desktop entry says: glimmora-pack's
+// --package-only output of a folder, the entry's Exec line with %f filled in,
+// a presentation with its strip. GLIMMORA_TEST_SCREENSHOTS=DIR keeps the
+// screenshot with the strip as DIR/package-file-presentation.png.
+TEST_F(SaverOnXvfb, PackageFileOpensAsPresentationFromItsDesktopEntry) {
+    const std::string folder = dir_.file("show/Colours");
+    std::filesystem::create_directory(folder);
+    for (size_t i = 0; i < std::size(kItemColours); ++i)
+        writeSolidPicture(folder + "/" + std::to_string(i) + ".png", kItemColours[i], 160, 120,
+                          "png");
+    const std::string file = dir_.file("Colours.glimmora");
+    const auto built =
+        runCommand(kPack + " build " + folder + " -o " + file + " --package-only --seconds 2");
+    ASSERT_EQ(built.status, 0) << built.err;
+
+    std::vector<std::string> exec;
+    std::istringstream entry(
+        readText(std::string(GLIMMORA_SOURCE_DIR) + "/data/glimmora-player.desktop"));
+    for (std::string line; std::getline(entry, line);)
+        if (line.starts_with("Exec=")) {
+            std::istringstream words(line.substr(5));
+            for (std::string word; words >> word;) exec.push_back(word == "%f" ? file : word);
+        }
+    ASSERT_GE(exec.size(), 2u);
+    ASSERT_EQ(exec[0], "glimmora");
+    xdotool("mousemove 400 300");
+    auto player = startPlayer(kPlayer, std::vector<std::string>(exec.begin() + 1, exec.end()));
+    ASSERT_TRUE(waitForItem(0)) << playerErrors();
+    xdotool("mousemove 100 100");
+    RgbPicture withStrip;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            withStrip = screenshot();
+            const int item = itemOnScreen(withStrip);
+            return item >= 0 && stripVisible(withStrip, kItemColours[item]);
+        },
+        kLong))
+        << playerErrors();
+    if (const char* keep = std::getenv("GLIMMORA_TEST_SCREENSHOTS")) {
+        QImage picture(withStrip.width, withStrip.height, QImage::Format_RGB32);
+        for (int y = 0; y < withStrip.height; ++y)
+            for (int x = 0; x < withStrip.width; ++x)
+                picture.setPixel(x, y, 0xFF000000 | withStrip.at(x, y));
+        picture.save(QString::fromStdString(std::string(keep) + "/package-file-presentation.png"));
+    }
+    xdotool("mousemove " + stripButtonPoint(Close) + " click 1");
+    EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
+}
+
 // --- preview -------------------------------------------------------------------
 
 TEST_F(SaverOnXvfb, PreviewFillsTheParentsCorner) {

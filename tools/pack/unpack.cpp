@@ -185,7 +185,7 @@ Unpacked unpackSaver(const std::string& saver, const std::string& folder) {
         how.folder = folder;
         how.comments = {
             "Unpacked by glimmora-pack from " + saver + ".",
-            "glimmora-pack build " + std::string(kManifestName) + " -o SAVER builds it again."};
+            "glimmora-pack build " + folder + "/" + kManifestName + " -o SAVER builds it again."};
         const std::string text = manifestText(content, how);
         result.manifest = folder + "/" + kManifestName;
         if (!writeFileBytes(result.manifest, std::vector<uint8_t>(text.begin(), text.end())))
