@@ -49,6 +49,26 @@ TEST(RunMode, PackageOptionNamesAnotherFile) {
     EXPECT_EQ(r.packageFile, "/tmp/show");
 }
 
+// A package file opened from the file manager: --presentation, anywhere on
+// the line, whatever the program is called; the presentation's strip needs a
+// window of its own, so it takes no other program's window.
+TEST(RunMode, PresentationOption) {
+    for (const std::vector<std::string>& arguments : std::vector<std::vector<std::string>>{
+             {"--presentation", "--package", "/tmp/a.glimmora"},
+             {"--package", "/tmp/a.glimmora", "--presentation"},
+             {"/s", "--presentation", "--package", "/tmp/a.glimmora"}}) {
+        const StartupRequest r = recogniseRunMode("/usr/bin/glimmora", arguments);
+        EXPECT_TRUE(r.error.empty()) << r.error;
+        EXPECT_EQ(r.mode, RunMode::Presentation) << arguments[0];
+        EXPECT_TRUE(r.presentationOption);
+        EXPECT_EQ(r.packageFile, "/tmp/a.glimmora");
+    }
+    EXPECT_FALSE(recogniseRunMode("/x/Show.EXE", {}).presentationOption);
+    EXPECT_FALSE(recogniseRunMode("/usr/bin/glimmora", {"--presentation", "--root"}).error.empty());
+    EXPECT_FALSE(recogniseRunMode("/usr/bin/glimmora", {"--presentation", "--window-id", "5"})
+                     .error.empty());
+}
+
 TEST(RunMode, XScreenSaverDisplayMode) {
     struct HackCase {
         std::vector<std::string> arguments;
