@@ -212,6 +212,54 @@ TEST(ConfigDialogOnXvfb, KeyboardChangesAreStoredAndUsedByTheNextShow) {
     dialog->kill();
 }
 
+// A package file (no player before the package) in the configuration dialog
+// of the installed player: the choice is stored under the package's SaverName.
+TEST(ConfigDialogOnXvfb, PackageFileSettingsAreStoredUnderItsSaverName) {
+    if (!XvfbServer::installed()) GTEST_SKIP() << "Xvfb is not installed";
+    XvfbServer xvfb("800x600x24");
+    ASSERT_FALSE(xvfb.display().empty()) << "Xvfb did not start";
+    TempDir dir;
+    for (const char* folder : {"runtime", "config", "Shared Show"})
+        std::filesystem::create_directory(dir.file(folder));
+    chmod(dir.file("runtime").c_str(), 0700);
+    QImage picture(160, 120, QImage::Format_RGB32);
+    picture.fill(QColor::fromRgb(kItemColour));
+    ASSERT_TRUE(picture.save(QString::fromStdString(dir.file("Shared Show/item.png")), "PNG"));
+    const std::string file = dir.file("shared.glimmora");
+    const auto built = runCommand(kPack + " build '" + dir.file("Shared Show") + "' -o " + file +
+                                  " --package-only");
+    ASSERT_EQ(built.status, 0) << built.err;
+
+    const std::map<std::string, std::string> environment = {
+        {"DISPLAY", xvfb.display()},
+        {"QT_QPA_PLATFORM", "xcb"},
+        {"WAYLAND_DISPLAY", ""},
+        {"XDG_RUNTIME_DIR", dir.file("runtime")},
+        {"XDG_CONFIG_HOME", dir.file("config")},
+        {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+        {"NO_AT_BRIDGE", "1"},
+    };
+    auto dialog =
+        std::make_unique<ChildProcess>(kPlayer, std::vector<std::string>{"/c", "--package", file},
+                                       environment, dir.file("out"), dir.file("err"));
+    const auto xdotool = [&](const std::string& arguments) {
+        const auto result = runCommand("DISPLAY=" + xvfb.display() + " xdotool " + arguments);
+        EXPECT_EQ(result.status, 0) << "xdotool " << arguments << ": " << result.err;
+    };
+    xdotool("search --sync --onlyvisible --name 'Shared Show' windowfocus --sync");
+    std::this_thread::sleep_for(300ms);
+    for (const char* press : {"alt+r", "Escape"}) {
+        xdotool(std::string("key ") + press);
+        std::this_thread::sleep_for(100ms);
+    }
+    ASSERT_EQ(dialog->waitForExit(30s), std::optional<int>(0));
+    FileSettingsStore store(dir.file("config"));
+    const auto stored = store.values(settingsKey("Shared Show"));
+    ASSERT_TRUE(stored.has_value()) << "nothing stored under the package's SaverName";
+    EXPECT_EQ(stored->at("DisplayOrder"), SettingValue::integer(1));
+    dialog->kill();
+}
+
 // Enter by the keyboard: on a focused button it presses that button (About,
 // Edit My Playlist..., the editor's Down and Play), in the spin box or the
 // editor's list it presses the window's Close.
