@@ -160,7 +160,8 @@ void writeText(Output& out, const std::string& text, const char* name) {
 
 }  // namespace
 
-WriteResult writePackage(int fd, const PackageContent& input, const WriteProgress& progress) {
+WriteResult writePackage(int fd, const PackageContent& input, const WriteProgress& progress,
+                         const ItemSource& itemSource) {
     WriteResult result;
     try {
         struct stat info {};
@@ -190,7 +191,16 @@ WriteResult writePackage(int fd, const PackageContent& input, const WriteProgres
                 placeRecord(pieces[i].record, written, offset, what);
             }
         };
-        writePieces(content.items, "item");
+        if (itemSource)
+            for (size_t i = 0; i < content.items.size(); ++i) {
+                const std::string what = "item " + std::to_string(i);
+                const int64_t offset = out.position() - P;
+                const Payload data = itemSource(i, content.items[i].data);
+                placeRecord(content.items[i].record, writePayload(out, data, data.compress, what),
+                            offset, what);
+            }
+        else
+            writePieces(content.items, "item");
         writePieces(content.masks, "mask");
         writePieces(content.sounds, "sound");
         h.ItemDataSize = checkedSize(out.position() - P, "the item data");

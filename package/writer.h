@@ -51,7 +51,14 @@ struct WriteResult {
     PackageHeader header;  // as written
 };
 
+// Where the bytes of item `index` come from when the writer reaches it: the
+// caller may still be making them (a picture being turned upright on another
+// thread) while the items before it are written. Given the item's planned
+// payload, which the progress total counts; without a source, that payload.
+using ItemSource = std::function<Payload(size_t index, const Payload& planned)>;
+
 // Appends the package to the open file descriptor fd, whose current end is P.
-WriteResult writePackage(int fd, const PackageContent& content, const WriteProgress& progress = {});
+WriteResult writePackage(int fd, const PackageContent& content, const WriteProgress& progress = {},
+                         const ItemSource& itemSource = {});
 
 }  // namespace glimmora

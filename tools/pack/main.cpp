@@ -221,7 +221,7 @@ std::optional<pack::Manifest> folderManifest(const std::string& folder,
 // Writes the saver (the player, then the package) or with packageOnly the
 // package alone, beside output first and renamed into place once complete.
 int writeSaver(const pack::Manifest& manifest, const std::string& output, bool packageOnly,
-               const std::string& engine) {
+               const std::string& engine, const ItemSource& itemSource) {
     int engineFd = -1;
     if (!packageOnly) {
         engineFd = open(engine.c_str(), O_RDONLY | O_CLOEXEC);
@@ -239,8 +239,9 @@ int writeSaver(const pack::Manifest& manifest, const std::string& output, bool p
     WriteResult result;
     if (copied) {
         pack::ProgressBar bar("building " + output);
-        result = writePackage(fd, manifest.content,
-                              [&](int64_t done, int64_t total) { bar.update(done, total); });
+        result = writePackage(
+            fd, manifest.content, [&](int64_t done, int64_t total) { bar.update(done, total); },
+            itemSource);
     } else {
         result.error = "cannot copy the player " + engine;
     }
@@ -294,14 +295,17 @@ int build(const std::vector<std::string>& arguments) {
         case SourceKind::Neither:
             return fail(source + " is neither a manifest file nor a folder");
     }
-    const pack::ScratchFolder scratch;
-    for (const std::string& note : pack::turnItemsUpright(manifest, scratch))
-        std::printf("%s\n", note.c_str());
     std::vector<std::string> itemExtensions;
     for (const auto& item : manifest.content.items) itemExtensions.push_back(item.record.Ext);
     for (const std::string& warning : pack::metafileItemWarnings(itemExtensions))
         std::fprintf(stderr, "glimmora-pack: warning: %s\n", warning.c_str());
-    return writeSaver(manifest, output, packageOnly, engine);
+    const pack::ScratchFolder scratch;
+    pack::UprightItems upright(manifest, scratch);
+    const int status = writeSaver(
+        manifest, output, packageOnly, engine,
+        [&](size_t index, const Payload& planned) { return upright.payload(index, planned); });
+    for (const std::string& note : upright.notes()) std::printf("%s\n", note.c_str());
+    return status;
 }
 
 int newManifest(const std::vector<std::string>& arguments) {

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace glimmora::pack {
@@ -19,7 +20,8 @@ void ProgressBar::update(int64_t done, int64_t total) {
     if (total <= 0) return;
     if (!shown_ && std::chrono::steady_clock::now() - start_ < std::chrono::seconds(1)) return;
     shown_ = true;
-    const int percent = int(done * 100 / total);
+    // A total planned ahead may come out a little short.
+    const int percent = int(std::min(done, total) * 100 / total);
     // On a terminal the bar is redrawn in place; in a log, one line per tenth.
     if (terminal_ ? percent == lastPercent_ : percent / 10 == lastPercent_ / 10) return;
     lastPercent_ = percent;
