@@ -9,7 +9,7 @@
 # are compared (target: the build at most 2x tar's time), with the build's
 # peak memory, which must not grow with the folder (pieces stream).
 # Usage: bench/folder_build_vs_tar.sh BUILD_DIR [COUNT=1000] [TURNED=20] [ROUNDS=3]
-#   (needs ffmpeg and /usr/bin/time; COUNT=1000 takes about 9 GB in $TMPDIR)
+#   (needs ffmpeg and /usr/bin/time; COUNT=1000 takes about 15 GB in $TMPDIR)
 set -euo pipefail
 build=${1:-build}
 count=${2:-1000}

@@ -305,6 +305,8 @@ int build(const std::vector<std::string>& arguments) {
         manifest, output, packageOnly, engine,
         [&](size_t index, const Payload& planned) { return upright.payload(index, planned); });
     for (const std::string& note : upright.notes()) std::printf("%s\n", note.c_str());
+    if (status == 0 && packageOnly && !output.ends_with(".glimmora"))
+        std::printf("note: file managers open a package file by its name ending in .glimmora\n");
     return status;
 }
 
