@@ -307,6 +307,10 @@ int build(const std::vector<std::string>& arguments) {
     for (const std::string& note : upright.notes()) std::printf("%s\n", note.c_str());
     if (status == 0 && packageOnly && !output.ends_with(".glimmora"))
         std::printf("note: file managers open a package file by its name ending in .glimmora\n");
+    if (status == 0 && packageOnly && !manifest.content.header.PresentationAllowed)
+        std::printf(
+            "note: PresentationAllowed is off: opened from the file manager, the package "
+            "plays no presentation and says so\n");
     return status;
 }
 
