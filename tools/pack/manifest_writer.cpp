@@ -85,9 +85,9 @@ void writeFields(std::ostringstream& out, const Record& record, const Record& lo
 std::string fileName(const std::string& path, const std::string& folder) {
     namespace fs = std::filesystem;
     std::error_code error;
-    const fs::path absolute = fs::absolute(path, error);
+    const fs::path absolute = fs::absolute(path, error).lexically_normal();
     if (folder.empty() || error) return path;
-    const fs::path base = fs::absolute(folder, error);
+    const fs::path base = fs::absolute(folder, error).lexically_normal();
     const fs::path relative = absolute.lexically_relative(base);
     if (error || relative.empty() || *relative.begin() == "..") return absolute.string();
     return relative.string();
