@@ -18,7 +18,7 @@ export QT_QPA_PLATFORM=offscreen
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 # -O1: sanitizer builds compile much faster and the tests still run quickly.
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DGLIMMORA_SANITIZE=ON -DGLIMMORA_BENCH=OFF > /dev/null
+  -DGLIMMORA_SANITIZE=ON -DGLIMMORA_SANDBOX_PROBE=ON -DGLIMMORA_BENCH=OFF > /dev/null
 cmake --build build-test -j2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
