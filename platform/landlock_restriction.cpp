@@ -71,6 +71,8 @@ uint64_t fileSystemRightsOf(int abi) {
 
 uint64_t accessFor(PathAccess access) {
     switch (access) {
+        case PathAccess::List:
+            return LANDLOCK_ACCESS_FS_READ_DIR;
         case PathAccess::Read:
             return kReadAccess;
         case PathAccess::ReadWrite:

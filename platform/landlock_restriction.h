@@ -12,6 +12,7 @@ namespace glimmora {
 
 // What a path beneath a rule may be used for.
 enum class PathAccess {
+    List,       // list folders, open no file
     Read,       // read files and list folders
     ReadWrite,  // and create, write, rename and remove files and folders
     Device,     // read, write and control devices (ioctl)

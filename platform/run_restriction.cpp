@@ -90,6 +90,9 @@ std::vector<PathRule> runPathRules(const RunFiles& files,
                                    const std::function<const char*(const char*)>& environment) {
     std::vector<PathRule> rules;
     for (const char* path : kSystemPaths) rules.push_back({path, PathAccess::Read});
+    // The media framework's video device plugins list /dev to see whether its
+    // devices changed; without the list they are scanned again at each run.
+    rules.push_back({"/dev", PathAccess::List});
     for (const char* path : kDevices) rules.push_back({path, PathAccess::Device});
     rules.push_back({kSharedMemory, PathAccess::ReadWrite});
 
@@ -109,6 +112,10 @@ std::vector<PathRule> runPathRules(const RunFiles& files,
             rules.push_back({home + "/" + entry, PathAccess::Read});
         if (files.readHome) rules.push_back({home, PathAccess::Read});
     }
+    // The sound server's folder in the session's runtime folder (its socket is
+    // reached as any UNIX socket; the client library checks the folder first).
+    if (const char* runtime = environment("XDG_RUNTIME_DIR"); runtime && runtime[0] == '/')
+        rules.push_back({std::string(runtime) + "/pulse", PathAccess::Read});
     if (const char* authority = environment("XAUTHORITY"); authority && authority[0] == '/')
         rules.push_back({authority, PathAccess::Read});
 
