@@ -9,6 +9,7 @@
 #include "exit/credit_link.h"
 #include "exit/wallpaper.h"
 #include "package/temp_folder.h"
+#include "platform/media_registry.h"
 #include "platform/run_restriction.h"
 #include "settings/file_settings_store.h"
 
@@ -88,6 +89,8 @@ std::unique_ptr<RunBroker> startRestrictedRun(const StartupRequest& request,
             std::filesystem::create_directories(files.wallpaperFolder, ignored);
         }
     }
+    // A preview plays no media.
+    if (request.mode != RunMode::Preview) loadMediaRegistry();
     restrictRunPaths(files);
     return broker;
 }

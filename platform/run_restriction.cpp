@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 
 #include "platform/system_call_filter.h"
 
@@ -135,7 +136,28 @@ std::vector<PathRule> runPathRules(const RunFiles& files,
     return rules;
 }
 
+namespace {
+
+// The threads of the process: the path restriction holds for the calling
+// thread only (and the threads and children it starts later).
+size_t threadCount() {
+    std::error_code error;
+    size_t count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/task", error), end; !error && it != end;
+         it.increment(error))
+        ++count;
+    return count;
+}
+
+}  // namespace
+
 void restrictRunPaths(const RunFiles& files) {
+    if (const size_t threads = threadCount(); threads > 1) {
+        std::fprintf(stderr,
+                     "The show runs without its file restriction: %zu threads run already.\n",
+                     threads);
+        return;
+    }
     const LandlockOutcome outcome = restrictPathsAndPorts(
         runPathRules(files, [](const char* name) { return std::getenv(name); }));
     if (outcome.abi == 0)

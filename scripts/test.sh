@@ -31,7 +31,7 @@ cmake --build build-release -j2
 # the show on sway, the theme entry's daemon) run in the sanitizer build only:
 # they exercise processes and protocols, not the vectorised loops.
 ctest --test-dir build-release --output-on-failure -j2 --timeout 600 \
-  -E '^(IdleOn|SaverOnSway|SaverOnTwoOutputs|Sway/|MateScreensaverOnXvfb)'
+  -E '^(IdleOn|SaverOnSway|SaverOnTwoOutputs|Sway/|MateScreensaverOnXvfb|SandboxOnXvfb)'
 
 echo "== ThreadSanitizer"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
