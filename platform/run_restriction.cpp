@@ -133,6 +133,8 @@ std::vector<PathRule> runPathRules(const RunFiles& files,
             {files.settingsFolder, files.writeSettings ? PathAccess::ReadWrite : PathAccess::Read});
     if (!files.wallpaperFolder.empty())
         rules.push_back({files.wallpaperFolder, PathAccess::ReadWrite});
+    for (const std::string& folder : files.outputFolders)
+        rules.push_back({folder, PathAccess::ReadWrite});
     return rules;
 }
 

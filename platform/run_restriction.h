@@ -33,6 +33,8 @@ struct RunFiles {
     std::string settingsFolder;
     bool writeSettings = false;   // the configuration dialog stores the settings
     std::string wallpaperFolder;  // empty: the run sets no wallpaper
+    // Where a headless run writes its pictures or its video.
+    std::vector<std::string> outputFolders;
     // The configuration dialog's playlist editor lets the user pick music
     // anywhere in the home folder.
     bool readHome = false;
