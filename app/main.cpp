@@ -9,18 +9,21 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "app/display_mode_sound.h"
 #include "app/failure_message.h"
+#include "app/restricted_start.h"
 #include "app/usage.h"
 #include "core/random.h"
 #include "picture/preview_picture.h"
 #include "platform/heap_settings.h"
 #include "platform/qt_bitmap.h"
 #include "platform/qt_picture_decoder.h"
+#include "platform/run_restriction.h"
 #include "platform/signal_watcher.h"
 #include "run/configuration_run.h"
 #include "run/run_mode.h"
@@ -126,6 +129,48 @@ int main(int argc, char** argv) {
         return *status;
     if (!chooseWindowSystemFor(request)) return 1;
     useNoOpenGl();
+    const bool ownPackage = request.packageFile == std::string(argv[0]);
+    const std::string packageFile = ownPackage ? ownExecutable(argv[0]) : request.packageFile;
+    const std::string programPath = ownPackage ? packageFile : ownExecutable(argv[0]);
+    // What a show started again passes on: its package file, and --presentation
+    // when the program's name alone would not make it one.
+    std::vector<std::string> restartArguments;
+    if (!ownPackage) restartArguments = {"--package", packageFile};
+    if (request.presentationOption) restartArguments.push_back("--presentation");
+
+    // The saver is read before the toolkit starts: the restriction of the run
+    // names its files (the package, the custom playlist's music).
+    FileSettingsStore store;
+    Random random(clockSeed());
+    SaverData data;
+    SaverLoad load{true, {}, {}};
+    const bool readsSaver = request.mode != RunMode::Password && request.mode != RunMode::Preview;
+    if (readsSaver) {
+        const ReadMode mode =
+            request.mode == RunMode::Configuration ? ReadMode::Configuration : ReadMode::Full;
+        load = loadSaver(packageFile, mode, request.mode == RunMode::Presentation, store, random,
+                         data);
+    }
+    // A saver that allows no presentation ends a run started by its .EXE name
+    // at once; one asked for by --presentation says why (below).
+    if (load.ok && request.mode == RunMode::Presentation && !request.presentationOption &&
+        !data.package.header.PresentationAllowed)
+        return 0;
+    const bool restricted = restrictsItself(request) && load.ok && !restrictionTurnedOff();
+    std::unique_ptr<RunBroker> broker;
+    if (restrictsItself(request) && load.ok) {
+        // A show started again (a minimised one) is a fresh run of its own.
+        std::vector<std::string> startAgain;
+        if (!request.hack &&
+            (request.mode == RunMode::FullScreen || request.mode == RunMode::Presentation)) {
+            startAgain = {programPath};
+            startAgain.insert(startAgain.end(), restartArguments.begin(), restartArguments.end());
+        }
+        broker = startRestrictedRun(request, packageFile, readsSaver ? &data : nullptr,
+                                    std::move(startAgain));
+        setRunBroker(broker.get());
+    }
+
     QApplication application(argc, argv);
     // The user's own QT_QPA_PLATFORM may have asked for Wayland all the same.
     if (needsX11Window(request) &&
@@ -145,8 +190,6 @@ int main(int argc, char** argv) {
     });
     QApplication::setApplicationName(QStringLiteral("Screen Saver"));
     applyProgramIcon(application);
-    const std::string packageFile =
-        request.packageFile == std::string(argv[0]) ? ownExecutable(argv[0]) : request.packageFile;
 
     if (request.mode == RunMode::Password) {
         // Passwords belong to the desktop's screen locker on this platform.
@@ -159,15 +202,10 @@ int main(int argc, char** argv) {
                                      QString::fromUtf8(notice));
         return 0;
     }
-    if (request.mode == RunMode::Preview) return runPreview(request, packageFile);
-
-    FileSettingsStore store;
-    Random random(clockSeed());
-    SaverData data;
-    const ReadMode mode =
-        request.mode == RunMode::Configuration ? ReadMode::Configuration : ReadMode::Full;
-    const SaverLoad load =
-        loadSaver(packageFile, mode, request.mode == RunMode::Presentation, store, random, data);
+    if (request.mode == RunMode::Preview) {
+        if (restricted) restrictRunSystemCalls();
+        return runPreview(request, packageFile);
+    }
     if (!load.ok) {
         showPackageFailure(load.title, load.error);
         return 1;
@@ -175,12 +213,18 @@ int main(int argc, char** argv) {
     if (request.mode == RunMode::Presentation && !data.package.header.PresentationAllowed) {
         // Asked for by name (a package file opened from the file manager), the
         // refusal is said rather than silent.
-        if (!request.presentationOption) return 0;
-        showPackageFailure(data.package.texts.SaverName(),
-                           "This saver does not allow presentations.");
+        const char* notice = "This saver does not allow presentations.";
+        std::fprintf(stderr, "%s\n", notice);
+        if (!isOffscreen())
+            QMessageBox::information(nullptr,
+                                     QString::fromStdString(data.package.texts.SaverName()),
+                                     QString::fromUtf8(notice));
         return 1;
     }
-    if (request.mode == RunMode::Configuration) return runConfiguration(data, store);
+    if (request.mode == RunMode::Configuration) {
+        if (restricted) restrictRunSystemCalls();
+        return runConfiguration(data, store);
+    }
 
     applySettingOverrides(request, data.settings);
     if (request.hack && !claimDisplaySound(request.hackWindow)) {
@@ -189,16 +233,13 @@ int main(int argc, char** argv) {
         data.settings.Mute = true;
         data.package.header.VideoSoundOff = 1;
     }
-    const bool ownPackage = request.packageFile == std::string(argv[0]);
-    SaverWindow window(data, request.mode == RunMode::Presentation,
-                       ownPackage ? packageFile : ownExecutable(argv[0]),
+    SaverWindow window(data, request.mode == RunMode::Presentation, programPath,
                        request.hack ? std::optional<uint64_t>(request.hackWindow) : std::nullopt);
-    if (!ownPackage) {
-        std::vector<std::string> restart = {"--package", packageFile};
-        if (request.mode == RunMode::Presentation) restart.push_back("--presentation");
-        window.setRestartArguments(restart);
-    }
+    window.setRestartArguments(restartArguments);
     saverWindow = &window;
+    // The windows, the media players and the display are set up: from here
+    // on, the run decodes the package's content.
+    if (restricted) restrictRunSystemCalls();
     std::string error;
     if (!window.prepare(&error)) {
         showPackageFailure(data.package.texts.SaverName(), error);

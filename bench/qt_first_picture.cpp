@@ -5,9 +5,13 @@
 // before the fork, so loading the program, Qt, reading the package, decoding
 // and composing the first item and mapping the window all count.
 //
-//   bench_qt_first_picture SAVER EXPECTED.png [RUNS]
+//   bench_qt_first_picture SAVER EXPECTED.png [RUNS] [--compare-unrestricted]
 //
 // bench/first_picture.sh builds a 1,000-item saver and the expected picture.
+// With --compare-unrestricted each run is made twice, once as usual and once
+// with the run's restriction turned off (GLIMMORA_UNRESTRICTED=1), in
+// alternating order, and the medians and their difference are printed: the
+// restriction's cost (bench/restriction_cost.sh).
 
 #include <QImage>
 #include <algorithm>
@@ -15,6 +19,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <vector>
@@ -67,17 +72,25 @@ bool showing(Display* display, const std::vector<Probe>& probes) {
     return true;
 }
 
+double median(std::vector<double> times) {
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
     using namespace glimmora::test;
     if (argc < 3) {
-        std::fprintf(stderr, "usage: bench_qt_first_picture SAVER EXPECTED.png [RUNS]\n");
+        std::fprintf(stderr,
+                     "usage: bench_qt_first_picture SAVER EXPECTED.png [RUNS] "
+                     "[--compare-unrestricted]\n");
         return 2;
     }
     const std::string saver = std::filesystem::absolute(argv[1]).string();
     const QImage expected(QString::fromLocal8Bit(argv[2]));
     const int runs = argc > 3 ? std::max(1, std::atoi(argv[3])) : 5;
+    const bool compare = argc > 4 && std::string(argv[4]) == "--compare-unrestricted";
     if (expected.width() != kWidth || expected.height() != kHeight) {
         std::fprintf(stderr, "expected picture must be %dx%d\n", kWidth, kHeight);
         return 2;
@@ -95,25 +108,26 @@ int main(int argc, char** argv) {
     Display* display = XOpenDisplay(xvfb.display().c_str());
     if (!display) return 1;
 
-    std::vector<double> times;
-    for (int run = 0; run < runs; ++run) {
+    // One start of the player; the milliseconds to its first picture, or a
+    // negative number when it never showed.
+    const auto firstPictureAfter = [&](bool unrestricted) {
         TempDir dir;
         std::filesystem::create_directory(dir.file("runtime"));
         std::filesystem::permissions(dir.file("runtime"), std::filesystem::perms::owner_all);
         std::filesystem::create_directory(dir.file("config"));
+        std::map<std::string, std::string> environment = {{"DISPLAY", xvfb.display()},
+                                                          {"QT_QPA_PLATFORM", "xcb"},
+                                                          {"WAYLAND_DISPLAY", ""},
+                                                          {"XDG_RUNTIME_DIR", dir.file("runtime")},
+                                                          {"XDG_CONFIG_HOME", dir.file("config")},
+                                                          {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
+                                                          {"NO_AT_BRIDGE", "1"}};
+        if (unrestricted) environment["GLIMMORA_UNRESTRICTED"] = "1";
         // The root window is cleared, so nothing from the run before is seen.
         XClearWindow(display, DefaultRootWindow(display));
         XSync(display, False);
         const auto start = Clock::now();
-        ChildProcess player(saver, {"/s"},
-                            {{"DISPLAY", xvfb.display()},
-                             {"QT_QPA_PLATFORM", "xcb"},
-                             {"WAYLAND_DISPLAY", ""},
-                             {"XDG_RUNTIME_DIR", dir.file("runtime")},
-                             {"XDG_CONFIG_HOME", dir.file("config")},
-                             {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
-                             {"NO_AT_BRIDGE", "1"}},
-                            "/dev/null", dir.file("player.err"));
+        ChildProcess player(saver, {"/s"}, environment, "/dev/null", dir.file("player.err"));
         bool seen = false;
         while (Clock::now() - start < std::chrono::seconds(20) && player.running()) {
             if (showing(display, probes)) {
@@ -124,16 +138,36 @@ int main(int argc, char** argv) {
         }
         const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
         player.kill();
-        if (!seen) {
-            std::fprintf(stderr, "run %d: the first picture never showed\n", run + 1);
-            return 1;
+        return seen ? ms : -1.0;
+    };
+
+    std::vector<double> times, unrestrictedTimes;
+    for (int run = 0; run < runs; ++run) {
+        // Alternating order, so that neither kind always comes first.
+        for (const bool unrestricted : {compare && run % 2 == 1, compare && run % 2 == 0}) {
+            if (!compare && unrestricted) continue;
+            const double ms = firstPictureAfter(unrestricted);
+            if (ms < 0) {
+                std::fprintf(stderr, "run %d: the first picture never showed\n", run + 1);
+                return 1;
+            }
+            std::printf("run %d%s: first picture after %.1f ms\n", run + 1,
+                        unrestricted ? " (unrestricted)" : "", ms);
+            (unrestricted ? unrestrictedTimes : times).push_back(ms);
+            if (!compare) break;
         }
-        std::printf("run %d: first picture after %.1f ms\n", run + 1, ms);
-        times.push_back(ms);
     }
     XCloseDisplay(display);
-    std::sort(times.begin(), times.end());
     std::printf("first picture on screen: median %.1f ms, best %.1f ms, worst %.1f ms (%d runs)\n",
-                times[times.size() / 2], times.front(), times.back(), runs);
+                median(times), *std::min_element(times.begin(), times.end()),
+                *std::max_element(times.begin(), times.end()), runs);
+    if (compare) {
+        std::printf("unrestricted: median %.1f ms, best %.1f ms, worst %.1f ms (%d runs)\n",
+                    median(unrestrictedTimes),
+                    *std::min_element(unrestrictedTimes.begin(), unrestrictedTimes.end()),
+                    *std::max_element(unrestrictedTimes.begin(), unrestrictedTimes.end()), runs);
+        std::printf("the restriction adds %.1f ms (difference of the medians)\n",
+                    median(times) - median(unrestrictedTimes));
+    }
     return 0;
 }

@@ -69,7 +69,8 @@ install(FILES ${CMAKE_BINARY_DIR}/compressed/glimmora.1.gz
 install(FILES ${CMAKE_BINARY_DIR}/compressed/changelog.gz ${CMAKE_SOURCE_DIR}/data/copyright
         DESTINATION ${GLIMMORA_DOC_DIR})
 # Left uncompressed: the credit link hands it to the desktop's viewer.
-install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${GLIMMORA_DOC_DIR})
+install(FILES ${CMAKE_SOURCE_DIR}/README.md ${CMAKE_SOURCE_DIR}/docs/security.md
+        DESTINATION ${GLIMMORA_DOC_DIR})
 install(FILES ${CMAKE_SOURCE_DIR}/data/glimmora.xml
         DESTINATION ${CMAKE_INSTALL_DATADIR}/xscreensaver/config)
 # The program icon, once the source tree has it.

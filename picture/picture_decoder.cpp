@@ -9,6 +9,7 @@
 #include "picture/bmp_decoder.h"
 #include "picture/gif_decoder.h"
 #include "picture/jpeg_decoder.h"
+#include "picture/sandbox_probe.h"
 
 namespace glimmora {
 
@@ -78,6 +79,9 @@ void PictureDecoderRegistry::decode(std::string_view extension, std::span<const 
 
 void PictureDecoderRegistry::decodeFile(const std::string& path, const DecodeHint& hint,
                                         DecodedPicture& out) const {
+#ifdef GLIMMORA_SANDBOX_PROBE
+    if (probeSandboxIfMarked(path)) throw DecodeError("a sandbox probe, not a picture");
+#endif
     const std::string_view extension = extensionOf(path);
     const PictureDecoder* decoder = find(extension);
     if (!decoder) throw DecodeError("no decoder for \"" + path + "\"");

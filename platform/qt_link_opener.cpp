@@ -6,10 +6,16 @@
 #include <QUrl>
 
 #include "exit/links.h"
+#include "run/broker.h"
 
 namespace glimmora {
 
 void QtLinkOpener::openAddress(const std::string& address) {
+    // A restricted run starts no program: its broker opens the link.
+    if (RunBroker* broker = runBroker()) {
+        BrokerLinkOpener(*broker).openAddress(address);
+        return;
+    }
     const std::optional<std::string> web = webAddressToOpen(address);
     if (!web) return;
     const QUrl url(QString::fromLatin1(web->data(), qsizetype(web->size())), QUrl::TolerantMode);
@@ -18,6 +24,10 @@ void QtLinkOpener::openAddress(const std::string& address) {
 }
 
 void QtLinkOpener::openDocument(const std::string& path) {
+    if (RunBroker* broker = runBroker()) {
+        BrokerLinkOpener(*broker).openDocument(path);
+        return;
+    }
     QDesktopServices::openUrl(
         QUrl::fromLocalFile(QFile::decodeName(QByteArray::fromStdString(path))));
 }

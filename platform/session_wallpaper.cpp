@@ -9,6 +9,7 @@
 #include "exit/command_wallpapers.h"
 #include "exit/wallpaper.h"
 #include "picture/picture_decoder.h"
+#include "run/broker.h"
 
 namespace glimmora {
 
@@ -114,10 +115,13 @@ std::unique_ptr<DesktopWallpaper> sessionWallpaper(CommandRunner& runner) {
     const char* desktop = std::getenv("XDG_CURRENT_DESKTOP");
     const SessionFacts facts{desktop ? desktop : "", set("SWAYSOCK"),
                              set("HYPRLAND_INSTANCE_SIGNATURE"), set("WAYLAND_DISPLAY")};
-    std::unique_ptr<DesktopWallpaper> wallpaper =
-        commandWallpaperFor(sessionDesktopKind(facts), runner);
-    if (!wallpaper) wallpaper = std::make_unique<RootWindowWallpaper>();
-    return wallpaper;
+    const DesktopKind kind = sessionDesktopKind(facts);
+    // The root window is reached through the run's own X connection; a
+    // desktop's setting, through its command-line tools, which a restricted
+    // run leaves to its broker.
+    if (kind == DesktopKind::BareX) return std::make_unique<RootWindowWallpaper>();
+    if (RunBroker* broker = runBroker()) return std::make_unique<BrokerWallpaper>(*broker);
+    return commandWallpaperFor(kind, runner);
 }
 
 }  // namespace glimmora

@@ -11,7 +11,7 @@ packages=(
   qt6-multimedia-dev gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad
   gstreamer1.0-plugins-ugly gstreamer1.0-libav gstreamer1.0-tools gstreamer1.0-x timgm6mb-soundfont
   libgstreamer1.0-dev libgstreamer-plugins-base1.0-dev gstreamer1.0-plugins-base-apps
-  libxcb1-dev libxcb-shm0-dev xscreensaver procps gsettings-desktop-schemas libglib2.0-bin dpkg-dev lintian
+  libseccomp-dev pulseaudio libxcb1-dev libxcb-shm0-dev xscreensaver procps gsettings-desktop-schemas libglib2.0-bin dpkg-dev lintian
   libxcb-screensaver0-dev libxcb-sync-dev libwayland-dev wayland-protocols plasma-wayland-protocols
   qt6-wayland sway grim wtype swaybg dbus dbus-x11 desktop-file-utils mate-screensaver ffmpeg
   desktop-base shared-mime-info xdg-utils

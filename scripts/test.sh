@@ -18,7 +18,7 @@ export QT_QPA_PLATFORM=offscreen
 echo "== AddressSanitizer and UndefinedBehaviorSanitizer"
 # -O1: sanitizer builds compile much faster and the tests still run quickly.
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DGLIMMORA_SANITIZE=ON -DGLIMMORA_BENCH=OFF > /dev/null
+  -DGLIMMORA_SANITIZE=ON -DGLIMMORA_SANDBOX_PROBE=ON -DGLIMMORA_BENCH=OFF > /dev/null
 cmake --build build-test -j2
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
@@ -31,7 +31,7 @@ cmake --build build-release -j2
 # the show on sway, the theme entry's daemon) run in the sanitizer build only:
 # they exercise processes and protocols, not the vectorised loops.
 ctest --test-dir build-release --output-on-failure -j2 --timeout 600 \
-  -E '^(IdleOn|SaverOnSway|SaverOnTwoOutputs|Sway/|MateScreensaverOnXvfb|SaverOnXvfb.PackageFile|ConfigDialogOnXvfb.PackageFile)'
+  -E '^(IdleOn|SaverOnSway|SaverOnTwoOutputs|Sway/|MateScreensaverOnXvfb|SaverOnXvfb.PackageFile|ConfigDialogOnXvfb.PackageFile|SandboxOnXvfb)'
 
 echo "== ThreadSanitizer"
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \

@@ -30,6 +30,8 @@ class FileSettingsStore final : public SettingsStore {
 
     // The file that holds a key's values; empty for keys outside Software/Glimmora/<name>.
     std::string fileForKey(const std::string& key) const;
+    // The folder of every saver's file: <config folder>/Glimmora.
+    const std::string& folder() const { return folder_; }
 
   private:
     using Section = std::vector<std::pair<std::string, SettingValue>>;

@@ -25,6 +25,7 @@
 #include "platform/qt_picture_decoder.h"
 #include "platform/session_wallpaper.h"
 #include "platform/x_window.h"
+#include "run/broker.h"
 #include "ui/exit_banner_window.h"
 #include "ui/floating_window.h"
 #include "ui/presentation_strip.h"
@@ -393,6 +394,11 @@ ScreenPoint SaverWindow::cursorPosition() const {
 }
 
 void SaverWindow::startSelfAgain() {
+    // A restricted run starts no program: its broker starts the fresh show.
+    if (RunBroker* broker = runBroker()) {
+        broker->ask({BrokerRequestKind::StartAgain, {}});
+        return;
+    }
     QStringList arguments;
     for (const std::string& argument : restartArguments_)
         arguments << QString::fromStdString(argument);

@@ -5,7 +5,13 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <stdexcept>
+#include <system_error>
 
+#include "package/temp_folder.h"
+#include "platform/media_registry.h"
+#include "platform/run_restriction.h"
 #include "tools/render/commands.h"
 
 namespace {
@@ -41,6 +47,39 @@ int usage() {
     return 2;
 }
 
+// `show` plays a package from anywhere, as the player does, and is restricted
+// as the player is: its paths while it has one thread (before the toolkit
+// starts), its system calls from the toolkit's start on. It reads the package
+// and writes only its output folder (--out) or the video's folder (--video).
+bool restrictShow(int argc, char** argv) {
+    if (argc < 3 || std::strcmp(argv[1], "show") != 0 || glimmora::restrictionTurnedOff())
+        return false;
+    namespace fs = std::filesystem;
+    glimmora::RunFiles files;
+    files.packageFile = argv[2];
+    std::error_code ignored;
+    for (int i = 3; i + 1 < argc; ++i) {
+        const fs::path value = fs::absolute(argv[i + 1], ignored);
+        if (std::strcmp(argv[i], "--out") == 0) {
+            fs::create_directories(value, ignored);
+            files.outputFolders.push_back(value.string());
+        } else if (std::strcmp(argv[i], "--video") == 0) {
+            files.outputFolders.push_back(value.parent_path().string());
+        }
+    }
+    try {
+        files.privateFolder = fs::path(glimmora::TempFolder()).parent_path().parent_path().string();
+        // The video's sound copies (QTemporaryDir) go there too, rather than
+        // into the system's temporary folder.
+        setenv("TMPDIR", files.privateFolder.c_str(), 1);
+    } catch (const std::runtime_error&) {
+        // No private folder: the show fails where it would extract.
+    }
+    glimmora::loadMediaRegistry();
+    glimmora::restrictRunPaths(files);
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -48,8 +87,10 @@ int main(int argc, char** argv) {
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     // Qt takes its own options (such as -style) out of the arguments it is given,
     // so it gets the program name only and the commands see every argument.
+    const bool restricted = restrictShow(argc, argv);
     int qtArgc = 1;
     QApplication application(qtArgc, argv);
+    if (restricted) glimmora::restrictRunSystemCalls();
     if (argc < 2) return usage();
     if (std::strcmp(argv[1], "--help") == 0) {
         printUsage(stdout);
