@@ -9,7 +9,7 @@
 # are compared (target: the build at most 2x tar's time), with the build's
 # peak memory, which must not grow with the folder (pieces stream).
 # Usage: bench/folder_build_vs_tar.sh BUILD_DIR [COUNT=1000] [TURNED=20] [ROUNDS=3]
-#   (needs ffmpeg and /usr/bin/time; COUNT=1000 takes about 15 GB in $TMPDIR)
+#   (needs ffmpeg and /usr/bin/time; COUNT=1000 takes about 5 GB in $TMPDIR)
 set -euo pipefail
 build=${1:-build}
 count=${2:-1000}
@@ -20,11 +20,13 @@ work=$(mktemp -d "${TMPDIR:-/tmp}/glimmora-folder-bench-XXXXXX")
 trap 'rm -rf "$work"' EXIT
 mkdir "$work/photos"
 
-# Four distinct camera-sized pictures: a test pattern with grain, at the
-# quality cameras use (about 8-10 MB each).
+# Four distinct camera-sized pictures: a test pattern with grain, about 1.7 MB
+# each. A package's offsets end at 2 GiB, so a saver of 1,000 photos holds at
+# most 2.1 MB a photo on average (24 MP at a phone's compression); bigger
+# camera files would make the build refuse the folder before writing.
 for i in 0 1 2 3; do
-  ffmpeg -loglevel error -f lavfi -i "testsrc2=size=6000x4000:rate=1,hue=h=$((i * 90)),noise=alls=24:allf=t" \
-    -frames:v 1 -q:v 2 "$work/source$i.jpg"
+  ffmpeg -loglevel error -f lavfi -i "testsrc2=size=6000x4000:rate=1,hue=h=$((i * 90)),noise=alls=6:allf=t" \
+    -frames:v 1 -q:v 4 "$work/source$i.jpg"
 done
 
 # The copies, each with an Exif segment (APP1 right after SOI): DateTimeOriginal

@@ -228,6 +228,29 @@ TEST(PackFolderCli, ChoicesAndRefusals) {
     EXPECT_FALSE(std::filesystem::exists(nothing.file("s")));
 }
 
+// A folder whose pictures cannot fit a package (its offsets end at 2 GiB) is
+// refused before anything is written. Sparse files: the photos cost no disk.
+TEST(PackFolderCli, FolderPastWhatAPackageHoldsIsRefusedAtOnce) {
+    TempDir dir;
+    for (const char* name : {"a.jpg", "b.jpg"}) {
+        const std::string path = dir.file(name);
+        writeBytes(path, Bytes{0xFF, 0xD8, 0xFF, 0xE0});
+        std::filesystem::resize_file(path, 1'100'000'000);
+        const Bytes end{0xFF, 0xD9};
+        FILE* file = std::fopen(path.c_str(), "r+b");
+        ASSERT_NE(file, nullptr);
+        std::fseek(file, -2, SEEK_END);
+        std::fwrite(end.data(), 1, end.size(), file);
+        std::fclose(file);
+    }
+    const auto built =
+        runCommand(kBin + "glimmora-pack build " + dir.path() + " -o " + dir.file("s"));
+    EXPECT_EQ(built.status, 1);
+    EXPECT_NE(built.err.find("take 2200.0 MB; a saver holds at most"), std::string::npos)
+        << built.err;
+    EXPECT_FALSE(std::filesystem::exists(dir.file("s")));
+}
+
 // new writes the manifest build would use; built, it gives the package that
 // building the folder gives.
 TEST(PackFolderCli, NewWritesTheManifestBuildUses) {

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <tuple>
 
@@ -249,6 +250,7 @@ FolderShow showFromFolder(const std::string& folder, const FolderShowChoices& ch
     std::string name = utf8ToLatin1Lossy(choices.name.value_or(folderName(folder)));
     content.texts.SaverName() = name;
 
+    int64_t storedAsIs = 0;  // bytes of the pieces stored as they are
     for (const Entry& entry : items) {
         PackagedPiece<ItemRecord> piece;
         piece.data.path = entry.path;
@@ -262,6 +264,7 @@ FolderShow showFromFolder(const std::string& folder, const FolderShowChoices& ch
         manifest.keepOrientation.push_back(false);
         (entry.type->kind == FolderFileKind::Clip ? show.clips : show.pictures) += 1;
         show.bytes += entry.size;
+        if (!entry.type->compress) storedAsIs += entry.size;
         if (!entry.datedByExif) ++show.datedByFileTime;
     }
     for (const Entry& entry : melodies) {
@@ -272,6 +275,16 @@ FolderShow showFromFolder(const std::string& folder, const FolderShowChoices& ch
         content.melodies.push_back(std::move(piece));
         ++show.melodies;
         show.bytes += entry.size;
+        if (!entry.type->compress) storedAsIs += entry.size;
+    }
+    // Pieces stored as they are keep their size in the package, whose offsets
+    // end at 2 GiB: a folder past that is refused before anything is written,
+    // not after minutes of writing.
+    if (storedAsIs > std::numeric_limits<int32_t>::max()) {
+        show.error = "the pictures, clips and melodies of " + folder + " take " +
+                     megabytes(storedAsIs) +
+                     "; a saver holds at most 2147.5 MB: build from fewer or smaller files";
+        return show;
     }
     // Extensions longer than the record's field hold cannot be named in a package.
     auto fits = [](const auto& piece) { return piece.record.Ext.size() <= size_t(kExtFieldSize); };
