@@ -196,6 +196,33 @@ TEST(PackFolderCli, PackageOnlyFilePlays) {
     EXPECT_EQ(played.status, 124) << played.err;
 }
 
+// A package that allows no presentation: asked for by --presentation (a
+// package file opened from the file manager), the player says why and fails;
+// started by a program name ending in .EXE, it ends at once and quietly.
+TEST(PackFolderCli, PresentationOfASaverThatAllowsNoneIsRefused) {
+    TempDir dir;
+    writeBytes(dir.file("one.png"), tinyPng());
+    const std::string manifest =
+        "SaverName = \"Closed\"\nPresentationAllowed = false\n"
+        "[[item]]\nfile = \"one.png\"\n";
+    writeBytes(dir.file("show.toml"), Bytes(manifest.begin(), manifest.end()));
+    const std::string file = dir.file("closed.glimmora");
+    const auto built = runCommand(kBin + "glimmora-pack build " + dir.file("show.toml") + " -o " +
+                                  file + " --package-only");
+    ASSERT_EQ(built.status, 0) << built.err;
+    std::filesystem::copy_file(kBin + "glimmora", dir.file("Closed.EXE"));
+    const std::string environment = "XDG_RUNTIME_DIR=" + dir.path() +
+                                    " XDG_CONFIG_HOME=" + dir.path() +
+                                    " QT_QPA_PLATFORM=offscreen timeout -s TERM 10 ";
+
+    const auto asked = runCommand(environment + kBin + "glimmora --presentation --package " + file);
+    EXPECT_EQ(asked.status, 1);
+    EXPECT_NE(asked.err.find("does not allow presentations"), std::string::npos) << asked.err;
+    const auto named = runCommand(environment + dir.file("Closed.EXE") + " --package " + file);
+    EXPECT_EQ(named.status, 0);
+    EXPECT_EQ(named.err.find("does not allow presentations"), std::string::npos) << named.err;
+}
+
 TEST(PackFolderCli, ChoicesAndRefusals) {
     TempDir dir;
     writeBytes(dir.file("a.png"), tinyPng());
