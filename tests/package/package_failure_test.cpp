@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
         Damage{"PlayerWithoutPackage", [](auto& b) { b.resize(100); }},
         Damage{"EmptyFile", [](auto& b) { b.clear(); }},
         Damage{"MagicInOtherCase", [](auto& b) { b[b.size() - 10] = 'g'; }},
-        Damage{"TailCutOff", [](auto& b) { b.resize(b.size() - 3); }},
+        Damage{"TailCutOff", [](auto& b) { b.erase(b.end() - 3, b.end()); }},
         Damage{"HeadCutOff", [](auto& b) { b.erase(b.begin(), b.begin() + 300); }},
         Damage{"NegativePictureCount", [](auto& b) { patchInt32(b, headerAt(b) + 8, -1); }},
         Damage{"NegativeMelodyCount", [](auto& b) { patchInt32(b, headerAt(b) + 12, -5); }},
