@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QThread>
+#include <exception>
 #include <future>
 
 #include "platform/thread_handoff.h"
@@ -36,11 +37,22 @@ class GuiCall final : public QEvent {
 
     std::future<void> done() { return done_.get_future(); }
 
+    // A failure of a call somebody waits for is thrown again on the caller's
+    // thread, not into the GUI thread's event loop.
     void run() {
-        if (!returnToken_ || context_) (*fn_)();
+        std::exception_ptr failure;
+        try {
+            if (!returnToken_ || context_) (*fn_)();
+        } catch (...) {
+            if (!returnToken_) throw;
+            failure = std::current_exception();
+        }
         ran_ = true;
         if (returnToken_) handOff(returnToken_);
-        done_.set_value();
+        if (failure)
+            done_.set_exception(failure);
+        else
+            done_.set_value();
     }
 
   private:
@@ -87,6 +99,7 @@ void runOnGuiThread(QObject* context, const std::function<void()>& fn) {
     QCoreApplication::postEvent(&receiver(), call);
     done.wait();
     takeOver(&done);
+    done.get();
 }
 
 void postToGuiThread(std::function<void()> fn) {

@@ -16,7 +16,8 @@ class QObject;
 namespace glimmora {
 
 // Runs fn on the GUI thread and returns when it has run; on the GUI thread
-// itself, at once. fn does not run once context has been destroyed.
+// itself, at once. fn does not run once context has been destroyed. What fn
+// throws is thrown here.
 void runOnGuiThread(QObject* context, const std::function<void()>& fn);
 
 // Queues fn to run once on the GUI thread and returns at once.
