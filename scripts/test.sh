@@ -42,7 +42,7 @@ echo "== ThreadSanitizer"
 # not built with ThreadSanitizer; tests/tsan.supp names the few reports that
 # lie wholly inside them).
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DGLIMMORA_TSAN=ON -DGLIMMORA_BENCH=OFF > /dev/null
+  -DGLIMMORA_TSAN=ON -DGLIMMORA_WITH_QT=ON -DGLIMMORA_BENCH=OFF > /dev/null
 cmake --build build-tsan -j2 --target test_core test_trans test_slideshow test_exit test_run test_x11
 TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
   ctest --test-dir build-tsan --output-on-failure -j2 --timeout 600 \
