@@ -38,9 +38,9 @@ echo "== ThreadSanitizer"
 # the virtual clock shared with a worker, the GIF animator's and the
 # decode-ahead's workers, the end of a run, and the show's screen on a private
 # X server, whose transition worker sends held steps while the GUI thread
-# paints. Only the test programs these need are built (Qt's own libraries are
-# not built with ThreadSanitizer; tests/tsan.supp names the few reports that
-# lie wholly inside them).
+# paints. Only the test programs these need are built. Qt's own libraries are
+# not built with ThreadSanitizer: tests/tsan.supp has it ignore what Qt, GLib
+# and D-Bus do inside themselves, and libxcb's own locks.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
   -DGLIMMORA_TSAN=ON -DGLIMMORA_WITH_QT=ON -DGLIMMORA_BENCH=OFF > /dev/null
 cmake --build build-tsan -j2 --target test_core test_trans test_slideshow test_exit test_run test_x11
