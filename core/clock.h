@@ -34,7 +34,9 @@ class SystemClock final : public Clock {
 };
 
 // Moves in whole milliseconds only: a sleep in microseconds is rounded up to
-// the next millisecond, so pacing gives the same tick counts as before.
+// the next millisecond, so pacing reaches the same tick counts whether it
+// sleeps in microseconds or in milliseconds (the recorded step times are
+// tick counts).
 //
 // A barrier lets one thread keep others in step with it (the headless renderer
 // fires its timers while a transition worker sleeps its way through the steps):

@@ -4,7 +4,7 @@
 // OSS); on a machine without a sound card or sound server each try prints
 // errors of its own, at every file played, and the PulseAudio client makes
 // the sound server's runtime folder. So the choice is made once, before the
-// first player: with a server or a card the players use them as before;
+// first player: with a server or a card GStreamer's own choice stands;
 // without, one line says so and every audio sink is set aside but GStreamer's
 // fake audio sink, which outputs nothing but keeps the files' timing (a
 // melody still lasts as long as it plays).

@@ -24,7 +24,8 @@ void QtPictureDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
     buffer.setData(bytes);
     buffer.open(QIODevice::ReadOnly);
     QImageReader reader(&buffer, format_);
-    // The format comes from the extension, as the player has always chosen it.
+    // The format comes from the item's extension, never from its content: a
+    // file plays as what its name says, or not at all.
     reader.setDecideFormatFromContent(false);
     reader.setAutoTransform(false);
     reader.setAllocationLimit(int(kMaxDecodedPixels * 4 >> 20));

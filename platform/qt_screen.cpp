@@ -9,6 +9,7 @@
 #include <QVarLengthArray>
 
 #include "core/blit.h"
+#include "platform/gui_thread_call.h"
 #include "platform/qt_bitmap.h"
 #include "platform/x_shm_presenter.h"
 #include "platform/x_window.h"
@@ -16,19 +17,6 @@
 namespace glimmora {
 
 namespace {
-
-bool onGuiThread() {
-    return QThread::currentThread() == QCoreApplication::instance()->thread();
-}
-
-// Runs fn on the GUI thread and returns when it has run.
-template <typename Fn>
-void runOnGuiThread(QObject* context, Fn fn) {
-    if (onGuiThread())
-        fn();
-    else
-        QMetaObject::invokeMethod(context, fn, Qt::BlockingQueuedConnection);
-}
 
 QRect toQRect(const Rect& r) {
     return QRect(r.left, r.top, r.width(), r.height());
@@ -213,7 +201,7 @@ void QtSurface::grab(Bitmap32& into) {
 }
 
 void QtUiDispatcher::post(std::function<void()> task) {
-    QMetaObject::invokeMethod(QCoreApplication::instance(), std::move(task), Qt::QueuedConnection);
+    postToGuiThread(std::move(task));
 }
 
 void QtUiDispatcher::processEvents() {

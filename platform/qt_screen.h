@@ -111,7 +111,10 @@ class QtSurface final : public Surface {
     void show(std::span<const Rect> rects);
 
     ScreenWidget& widget_;
-    bool holding_ = false;       // set by the worker, read on the GUI thread it waits for
+    // Set and cleared by the worker; read on the GUI thread only inside the
+    // worker's calls (runOnGuiThread), which are ordered after the worker's
+    // writes and which the worker waits for.
+    bool holding_ = false;
     NearestStretch stretch_;     // used on the GUI thread only
     std::vector<Rect> changed_;  // a step's rectangles, reused from step to step
 };

@@ -4,8 +4,8 @@
 # corpora included); every test but those of whole sessions in a Release
 # build, where the vectorised (AVX2) loop clones run; and the transition
 # runner, the driver, the virtual clock shared with a worker, the GIF
-# animator's and the decode-ahead's workers and the end of a run with
-# ThreadSanitizer.
+# animator's and the decode-ahead's workers, the end of a run and the show's
+# screen on an X server with ThreadSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/install-deps.sh
@@ -34,9 +34,16 @@ ctest --test-dir build-release --output-on-failure -j2 --timeout 600 \
   -E '^(IdleOn|SaverOnSway|SaverOnTwoOutputs|Sway/|MateScreensaverOnXvfb|SaverOnXvfb.PackageFile|ConfigDialogOnXvfb.PackageFile|SandboxOnXvfb)'
 
 echo "== ThreadSanitizer"
+# One build for the engine's and the Qt layer's threads: the runner, the driver,
+# the virtual clock shared with a worker, the GIF animator's and the
+# decode-ahead's workers, the end of a run, and the show's screen on a private
+# X server, whose transition worker sends held steps while the GUI thread
+# paints. Only the test programs these need are built. Qt's own libraries are
+# not built with ThreadSanitizer: tests/tsan.supp has it ignore what Qt, GLib
+# and D-Bus do inside themselves, and libxcb's own locks.
 cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
-  -DGLIMMORA_TSAN=ON -DGLIMMORA_WITH_QT=OFF -DGLIMMORA_BENCH=OFF > /dev/null
-cmake --build build-tsan -j2 --target test_core test_trans test_slideshow test_exit test_run
-TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+  -DGLIMMORA_TSAN=ON -DGLIMMORA_WITH_QT=ON -DGLIMMORA_BENCH=OFF > /dev/null
+cmake --build build-tsan -j2 --target test_core test_trans test_slideshow test_exit test_run test_x11
+TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
   ctest --test-dir build-tsan --output-on-failure -j2 --timeout 600 \
-  -R 'Runner|Driver|PresentationControls|Shutdown|PresentationSession|VirtualTimer|GifAnimator|DecodeAhead'
+  -R 'Runner|Driver|PresentationControls|Shutdown|PresentationSession|VirtualTimer|GifAnimator|DecodeAhead|ScreenWidgetOnX11'

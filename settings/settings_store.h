@@ -1,8 +1,8 @@
 #pragma once
 // The per-user store of a saver's settings: keys named by paths such as
 // "Software/Glimmora/<SaverName>" and "Software/Glimmora/<SaverName>/PlayList",
-// each holding named integer and string values, as the player has always kept
-// them. A boolean is the integer 1 or 0; any non-zero integer reads as true.
+// each holding named integer and string values. A boolean is the integer 1 or 0; any non-zero
+// integer reads as true.
 
 #include <cstdint>
 #include <map>

@@ -162,6 +162,12 @@ int32_t MemberOfEffect(int32_t effect) {
     return effect - first + 1;
 }
 
+int32_t firstEffectOf(EffectRoutine family) {
+    for (int32_t effect = 1; effect <= kEffectCount; ++effect)
+        if (kEffects[effect - 1].family == family) return effect;
+    return 0;
+}
+
 int32_t RandomEffect(std::string_view effectSet, Random& random) {
     if (effectSet.empty()) return 0;
     const auto index = size_t(random.next(int32_t(std::min<size_t>(effectSet.size(), INT32_MAX))));

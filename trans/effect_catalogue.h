@@ -28,6 +28,11 @@ EffectRoutine FamilyOfEffect(int32_t effect);
 // effect 1..120; 0 for any other number.
 int32_t MemberOfEffect(int32_t effect);
 
+// The number of the family's first effect (its member 1), so member m of the
+// family is effect firstEffectOf(family) + m - 1; 0 when no effect is played
+// by family.
+int32_t firstEffectOf(EffectRoutine family);
+
 // An effect set string holds one byte per enabled effect, the byte's value being
 // the effect number. Returns the number of a uniformly chosen byte, 0 for "".
 int32_t RandomEffect(std::string_view effectSet, Random& random);

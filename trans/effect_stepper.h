@@ -8,7 +8,9 @@
 namespace glimmora {
 
 // When the context tests TransAbort and TransSkip around the steps of an effect.
-// Every family keeps the place its routine has always tested them in.
+// Each family's stepper names one: it decides at which step a skip or an abort
+// takes effect, so it is part of what the effect shows (the per-step checksums
+// record it for every effect).
 enum class StopCheck : uint8_t {
     // After each step: the effect ends once step() says no more steps follow or
     // a flag is set, without waiting out the last frame.

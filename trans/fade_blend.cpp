@@ -90,7 +90,7 @@ __attribute__((target("avx512bw"))) inline __m512i mixLanes512(__m512i over, __m
 }
 
 // The same sixteen pixels a step, on processors whose vector units are 512 bits
-// wide: the unpacks and the pack work within 128-bit lanes as before. A whole
+// wide: the unpacks and the pack work within 128-bit lanes as in the AVX2 loop. A whole
 // frame (a quarter of a million pixels or more) is stored past the cache: the
 // screen takes it next, and such stores need not first read the old contents.
 __attribute__((target("avx512bw"))) void blendKeepAlphaAvx512(Pixel* out, const Pixel* under,

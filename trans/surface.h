@@ -1,11 +1,16 @@
 #pragma once
-// The two things a transition needs from the user-interface side, kept small so
-// that a Qt window, an off-screen picture and a test can all provide them.
+// The two things a transition needs from the user-interface side, provided by a
+// Qt window, an off-screen picture and the tests' recording surfaces alike.
 //
-// Surface: the picture on screen (the "target" of a transition). Every change a
-// transition makes to the screen is one `draw` call: a rectangle of one of the
-// transition's own pictures copied onto a rectangle of the target. The worker
-// thread never touches the target's pixels itself.
+// Surface: the picture on screen (the "target" of a transition). A transition
+// changes the screen only through its copies: `draw` (a rectangle of one of the
+// transition's own pictures onto a rectangle of the target), `drawBatch` (a
+// step's many draws in one call) and `showWhole` (a whole frame). `grab` reads
+// what the target shows when a transition starts; the rest lets a target hold
+// a step's copies until the step is due and hear when a step and the whole
+// transition are painted. Only `draw` and `grab` must be written; the others
+// have plain defaults in terms of them. The worker thread never touches the
+// target's pixels itself.
 //
 // UiDispatcher: the user-interface thread's queue. A transition's completion
 // handler is handed to `post`, and a caller that waits for a transition to end

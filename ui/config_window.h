@@ -1,5 +1,5 @@
 #pragma once
-// TSSWindow of a configuration run: the dialog that holds the configuration
+// ConfigWindow: the dialog of a configuration run, which holds the configuration
 // panel "CfgBox". Five tabbed pages of settings, the About, Website and Close
 // buttons, the credit link and, when the package has one, the web banner.
 // The controls carry the panel's control names as object names. What the

@@ -1,5 +1,5 @@
 #pragma once
-// TSSWindow: the main window of a full-screen or presentation run. It covers
+// SaverWindow: the main window of a full-screen or presentation run. It covers
 // the primary screen, shows the running show (slideshow/show.h) on its screen
 // widget, hands every input event to the run's session (run/saver_session.h)
 // and, in a presentation, holds the control strip. It is the engine's

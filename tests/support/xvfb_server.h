@@ -1,13 +1,15 @@
 #pragma once
 // A private virtual X server for one test: Xvfb picks a free display number
 // itself (-displayfd) so that test programs running side by side never share
-// one; the server is ended when the object goes away. Keys held down by a
-// test do not repeat (a ten-minute repeat delay), so that what the player sees
-// is exactly the presses and releases the test sends.
+// one; the server is ended when the object goes away, or when the thread that
+// made it ends. Keys held down by a test do not repeat (a ten-minute repeat
+// delay), so that what the player sees is exactly the presses and releases the
+// test sends.
 
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -41,8 +43,13 @@ class XvfbServer {
         std::vector<char*> argv;
         for (std::string& argument : arguments) argv.push_back(argument.data());
         argv.push_back(nullptr);
+        const pid_t parent = getpid();
         pid_ = fork();
         if (pid_ == 0) {
+            // The server ends with the test program however it ends: a
+            // sanitizer's report or a crash skips every destructor.
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            if (getppid() != parent) _exit(127);
             close(fds[0]);
             const int null = open("/dev/null", O_RDWR);
             if (null >= 0) {

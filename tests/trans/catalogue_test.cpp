@@ -51,7 +51,9 @@ TEST(EffectFamilies, MembersAreNumberedFromEachFamilysFirstEffect) {
     for (const auto& c : cases) {
         EXPECT_EQ(FamilyOfEffect(c.effect), c.family) << c.effect;
         EXPECT_EQ(MemberOfEffect(c.effect), c.member) << c.effect;
+        EXPECT_EQ(firstEffectOf(c.family) + c.member - 1, c.effect) << c.effect;
     }
+    EXPECT_EQ(firstEffectOf(nullptr), 0);
     EXPECT_EQ(MemberOfEffect(0), 0);
     EXPECT_EQ(MemberOfEffect(121), 0);
 }

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tests/trans/effect_pictures.h"
+#include "trans/effect_catalogue.h"
 
 namespace glimmora::test {
 namespace {
@@ -20,7 +21,7 @@ class LineDrop : public ::testing::TestWithParam<LineDropCase> {};
 // front line. The last step paints nothing and the final copy completes.
 TEST_P(LineDrop, FrontLineIsStretchedOverTheUnrevealedSide) {
     const auto [member, w, h, n] = GetParam();
-    const RecordedEffect r = recordEffect(64 + member, w, h, n);
+    const RecordedEffect r = recordEffect(firstEffectOf(DoLineDrop) + member - 1, w, h, n);
     ASSERT_EQ(int(r.steps.size()), n - 1);
     for (int s = 1; s < n; ++s) {
         const bool columns = member <= 2;
@@ -72,7 +73,7 @@ class Boxes : public ::testing::TestWithParam<BoxCase> {};
 
 TEST_P(Boxes, BoxOutGrowsByItsStepUntilItPassesTheEdges) {
     const auto [w, h, n, d] = GetParam();
-    const RecordedEffect r = recordEffect(69, w, h, n);
+    const RecordedEffect r = recordEffect(firstEffectOf(DoBoxOut), w, h, n);
     ASSERT_EQ(int(r.steps.size()), (w / 2 + d - 1) / d);
     for (size_t s = 1; s <= r.steps.size(); ++s) {
         const std::string diff = compareScreens(
@@ -83,7 +84,7 @@ TEST_P(Boxes, BoxOutGrowsByItsStepUntilItPassesTheEdges) {
 
 TEST_P(Boxes, BoxInShrinksTheOldPictureIntoTheMiddle) {
     const auto [w, h, n, d] = GetParam();
-    const RecordedEffect r = recordEffect(70, w, h, n);
+    const RecordedEffect r = recordEffect(firstEffectOf(DoBoxIn), w, h, n);
     ASSERT_EQ(int(r.steps.size()), (w / 2 + d - 1) / d);
     for (size_t s = 1; s <= r.steps.size(); ++s) {
         const int f = w / 2 - int(s - 1) * d;

@@ -1,5 +1,14 @@
 // Effects 71-95: the ellipse and polygon reveals, step by step, against the
 // shapes of their member tables worked out pixel by pixel without the rasteriser.
+//
+// The member shapes below are typed again from the design's tables, not copied
+// from the production rows: they are the independent reference those rows are
+// checked against, and are kept beside the per-step checksums for what those
+// cannot do. A checksum was recorded from the code and only says that a step
+// changed, so a row that was wrong when recorded stays wrong and green; this
+// reference says whether each step is right and, when not, which member, step
+// and pixel. It also runs at sizes and step counts the checksums do not (odd
+// widths and heights among them), where the rows' rounding differs.
 
 #include <gtest/gtest.h>
 
@@ -9,6 +18,7 @@
 
 #include "tests/trans/effect_pictures.h"
 #include "tests/trans/shape_reference.h"
+#include "trans/effect_catalogue.h"
 
 namespace glimmora::test {
 namespace {
@@ -136,7 +146,7 @@ class PolygonMembers : public ::testing::TestWithParam<std::tuple<int, Size>> {}
 TEST_P(PolygonMembers, RevealTheUnionOfTheirTrianglesStepByStep) {
     const auto [member, size] = GetParam();
     const auto [w, h, n] = size;
-    const RecordedEffect r = recordEffect(76 + member, w, h, n, false);
+    const RecordedEffect r = recordEffect(firstEffectOf(DoPolygon) + member - 1, w, h, n, false);
     RevealMap revealed(w, h);
     size_t s = 0;
     for (int i = 0; i <= n; ++i, ++s) {
@@ -234,7 +244,7 @@ class EllipseMembers : public ::testing::TestWithParam<std::tuple<int, Size>> {}
 TEST_P(EllipseMembers, RevealTheirShapesUntilDone) {
     const auto [member, size] = GetParam();
     const auto [w, h, n] = size;
-    const RecordedEffect r = recordEffect(70 + member, w, h, n, false);
+    const RecordedEffect r = recordEffect(firstEffectOf(DoEllipse) + member - 1, w, h, n, false);
     // Done once i > N/1.5 (members 1, 2) or i > 1.5·N; that step is still painted.
     const int last = member <= 2 ? (2 * n) / 3 + 1 : (3 * n) / 2 + 1;
     ASSERT_EQ(int(r.steps.size()), last + 1);

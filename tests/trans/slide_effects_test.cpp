@@ -1,5 +1,14 @@
 // Effects 1-22 checked pixel for pixel against their member rows, replayed by the
 // reference of moving_reference.h, and the edge cases of the slide family.
+//
+// The member rows below are typed again from the design's tables, not copied
+// from the production rows: they are the independent reference those rows are
+// checked against, and are kept beside the per-step checksums for what those
+// cannot do. A checksum was recorded from the code and only says that a step
+// changed, so a row that was wrong when recorded stays wrong and green; this
+// reference says whether each step is right and, when not, which member, step
+// and pixel. It also runs at sizes and step counts the checksums do not (odd
+// widths and heights among them), where the rows' rounding differs.
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,14 @@
 // Effects 23-64 checked pixel for pixel against their member rows, replayed by the
 // reference of moving_reference.h, and the edge cases of the unfold family.
+//
+// The member rows below are typed again from the design's tables, not copied
+// from the production rows: they are the independent reference those rows are
+// checked against, and are kept beside the per-step checksums for what those
+// cannot do. A checksum was recorded from the code and only says that a step
+// changed, so a row that was wrong when recorded stays wrong and green; this
+// reference says whether each step is right and, when not, which member, step
+// and pixel. It also runs at sizes and step counts the checksums do not (odd
+// widths and heights among them), where the rows' rounding differs.
 
 #include <gtest/gtest.h>
 
@@ -8,6 +17,7 @@
 
 #include "tests/trans/effect_pictures.h"
 #include "tests/trans/moving_reference.h"
+#include "trans/effect_catalogue.h"
 
 namespace glimmora::test {
 namespace {
@@ -257,12 +267,14 @@ class UnfoldMember : public ::testing::TestWithParam<std::tuple<int, Size>> {};
 
 TEST_P(UnfoldMember, EveryStepMatchesItsRow) {
     const auto [member, size] = GetParam();
-    const RecordedEffect recorded = recordEffect(22 + member, size.w, size.h, size.n, false);
+    const RecordedEffect recorded =
+        recordEffect(firstEffectOf(DoUnfold) + member - 1, size.w, size.h, size.n, false);
     const Pieces pieces = unfoldMember(member, size.w, size.h, size.n);
     expectEveryStepReplays(recorded, pieces, size.w, size.h);
     if (HasFatalFailure()) return;
     const Bitmap32 newPicture = codedPicture(kNewTag, size.w, size.h);
-    EXPECT_EQ(recordEffect(22 + member, size.w, size.h, size.n).final, newPicture);
+    EXPECT_EQ(recordEffect(firstEffectOf(DoUnfold) + member - 1, size.w, size.h, size.n).final,
+              newPicture);
 }
 
 INSTANTIATE_TEST_SUITE_P(AllMembers, UnfoldMember,

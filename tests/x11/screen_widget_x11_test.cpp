@@ -7,15 +7,20 @@
 
 #include <QApplication>
 #include <QThread>
+#include <QTimer>
 #include <cstdlib>
 #include <functional>
 #include <memory>
 #include <vector>
 
+#include "core/bitmap_pool.h"
+#include "core/clock.h"
+#include "core/random.h"
 #include "core/rect.h"
 #include "platform/qt_screen.h"
 #include "platform/x_window.h"
 #include "tests/support/xvfb_server.h"
+#include "trans/transition_runner.h"
 
 namespace glimmora::test {
 namespace {
@@ -182,6 +187,40 @@ TEST_F(ScreenWidgetOnX11, AScaledDisplayFillsTheWindow) {
         EXPECT_EQ(pixels[size_t(y) * kWidth + 10], 0xFF0000u) << y;
         EXPECT_EQ(pixels[size_t(y) * kWidth + kWidth - 10], 0x0000FFu) << y;
     }
+}
+
+TEST_F(ScreenWidgetOnX11,
+       TransitionsWhoseWorkerSendsHeldStepsWhileTheWindowRepaintsEndOnTheNewPicture) {
+    // The worker makes each step's copies on the GUI thread and sends the held
+    // step from its own thread, while the GUI thread keeps repainting the
+    // window from the display: the two share the presenter and the display.
+    fillDisplay(kFirst);
+    const Rect whole{0, 0, kWidth, kHeight};
+    screen_->present(std::span<const Rect>(&whole, 1));
+    QtSurface surface(*screen_);
+    ASSERT_TRUE(surface.holdsSteps());
+    QTimer repaints;
+    QObject::connect(&repaints, &QTimer::timeout, screen_.get(), [&] { screen_->repaint(); });
+    repaints.start(0);
+
+    SystemClock clock;
+    Random random;
+    BitmapPool pool;
+    QtUiDispatcher ui;
+    TransitionRunner runner(clock, random, pool, ui);
+    Bitmap32 picture(kWidth, kHeight);
+    Pixel tag = kFirst;
+    // A slide (one copy a step), an ellipse (a batch of rows), the crossfade
+    // (whole frames handed over) and a zoom.
+    for (const int effect : {5, 71, 115, 103}) {
+        SCOPED_TRACE(effect);
+        tag = tag == kFirst ? kSecond : kFirst;
+        for (int y = 0; y < kHeight; ++y)
+            for (int x = 0; x < kWidth; ++x) picture.setPixel(x, y, coded(x, y, tag));
+        runner.StartTransition(surface, picture, effect, 1, 12, true);
+        EXPECT_TRUE(waitFor([&] { return shows({&whole, 1}, tag, tag); }));
+    }
+    repaints.stop();
 }
 
 }  // namespace
