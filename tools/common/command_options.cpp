@@ -13,7 +13,7 @@ constexpr size_t kUsageWidth = 80;
 // The synopsis form of one option: "-o OUT.png", "--package-only".
 std::string shown(const OptionText& option) {
     std::string text(option.names.substr(0, option.names.find('|')));
-    if (!option.value.empty()) text += " " + std::string(option.value);
+    if (!option.value.empty()) text.append(" ").append(option.value);
     return text;
 }
 
@@ -79,15 +79,17 @@ std::string synopsis(std::string_view program, std::string_view command,
     bool groupShown = false;
     for (const OptionText& option : options) {
         if (option.presence == Presence::Required) words.push_back(shown(option));
-        if (option.presence == Presence::Optional) words.push_back("[" + shown(option) + "]");
+        if (option.presence == Presence::Optional)
+            words.push_back(std::string("[").append(shown(option)).append("]"));
         if (option.presence != Presence::OneOf || groupShown) continue;
         groupShown = true;
         std::vector<std::string> members;
         for (const OptionText& member : options)
             if (member.presence == Presence::OneOf) members.push_back(shown(member));
         for (size_t i = 0; i < members.size(); ++i)
-            words.push_back((i == 0 ? "(" : "| ") + members[i] +
-                            (i + 1 == members.size() ? ")" : ""));
+            words.push_back(std::string(i == 0 ? "(" : "| ")
+                                .append(members[i])
+                                .append(i + 1 == members.size() ? ")" : ""));
     }
     std::string line = "  " + std::string(program) + " " + std::string(command);
     const std::string indent(line.size() + 1, ' ');
@@ -112,11 +114,10 @@ std::string optionHelp(std::span<const OptionText> options) {
         for (size_t start = 0; start <= option.names.size();) {
             const size_t bar = option.names.find('|', start);
             const size_t end = bar == std::string_view::npos ? option.names.size() : bar;
-            names +=
-                (names.empty() ? "" : ", ") + std::string(option.names.substr(start, end - start));
+            names.append(names.empty() ? "" : ", ").append(option.names.substr(start, end - start));
             start = end + 1;
         }
-        if (!option.value.empty()) names += " " + std::string(option.value);
+        if (!option.value.empty()) names.append(" ").append(option.value);
         width = std::max(width, names.size());
         left.push_back(std::move(names));
     }

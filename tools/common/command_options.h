@@ -133,9 +133,10 @@ struct CommandTable {
     }
     // The usage line, the summary and a line per option.
     std::string help() const {
-        std::string text = "usage:\n" + usageLine();
-        if (!summary.empty()) text += "\n" + std::string(summary) + "\n";
-        if (!options.empty()) text += "\n" + optionHelp(optionTexts());
+        std::string text = "usage:\n";
+        text.append(usageLine());
+        if (!summary.empty()) text.append("\n").append(summary).append("\n");
+        if (!options.empty()) text.append("\n").append(optionHelp(optionTexts()));
         return text;
     }
 

@@ -139,10 +139,13 @@ const tools::CommandTable<PackValues>* const kTables[] = {&kBuild, &kNew, &kInsp
 std::string usageText() {
     std::string text = "usage:\n";
     for (const auto* table : kTables) text += table->usageLine();
-    text += std::string("\n") + kUsageNotes;
+    text.append("\n").append(kUsageNotes);
     for (const auto* table : kTables)
         if (!table->options.empty())
-            text += "\n" + std::string(table->command) + ":\n" + table->describe().options;
+            text.append("\n")
+                .append(table->command)
+                .append(":\n")
+                .append(table->describe().options);
     return text;
 }
 
