@@ -14,9 +14,11 @@ void BM_Gradient(benchmark::State& state) {
     glimmora::Bitmap32 canvas(width, height);
     canvas.fill(0);
     glimmora::GradientPainter painter;
-    painter.paint(canvas, style, 0x0020C0E0, 0x00602010, canvas.bounds());  // warm the buffers
+    painter.paint(canvas, glimmora::gradientStyleOf(style), 0x0020C0E0, 0x00602010,
+                  canvas.bounds());  // warm the buffers
     for (auto _ : state) {
-        painter.paint(canvas, style, 0x0020C0E0, 0x00602010, canvas.bounds());
+        painter.paint(canvas, glimmora::gradientStyleOf(style), 0x0020C0E0, 0x00602010,
+                      canvas.bounds());
         benchmark::DoNotOptimize(canvas.bits());
     }
 }

@@ -40,7 +40,7 @@ void Backdrop::setUp(int width, int height, Random& random, DesktopCapture* desk
     bitmap_.setSize(width, height);
     // Without a desktop picture the backdrop falls back to the gradient.
     if (!options_.desktopBackdrop || !CaptureDesktop(desktop, bitmap_))
-        painter_.paint(bitmap_, style_, colour1_, colour2_, bitmap_.bounds());
+        painter_.paint(bitmap_, gradientStyleOf(style_), colour1_, colour2_, bitmap_.bounds());
     picture_ = std::move(picture);
     if (picture_)
         DrawBackdropPicture(bitmap_, width, height, options_.placement, *picture_, scratch_);
@@ -53,7 +53,7 @@ bool Backdrop::renew(Random& random) {
         colour2_ = randomColour(random);
     }
     if (options_.randomStyle) style_ = random.next(8) + 1;
-    painter_.paint(bitmap_, style_, colour1_, colour2_, bitmap_.bounds());
+    painter_.paint(bitmap_, gradientStyleOf(style_), colour1_, colour2_, bitmap_.bounds());
     if (picture_)
         DrawBackdropPicture(bitmap_, bitmap_.width(), bitmap_.height(), options_.placement,
                             *picture_, scratch_);

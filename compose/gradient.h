@@ -20,6 +20,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "compose/gradient_edge_bank.h"
 #include "core/bitmap32.h"
 #include "core/colour.h"
 #include "core/fill_runs.h"
@@ -35,54 +36,47 @@ namespace glimmora {
 Pixel GradientStepColour(PackageColour colour1, PackageColour colour2, int32_t i,
                          int32_t denominator);
 
+// The styles by the numbers a package stores.
+enum class GradientStyle : int32_t {
+    Flat = 0,  // colour 1 alone: what any number outside 1 to 8 paints
+    HorizontalBands = 1,
+    VerticalBands = 2,
+    Ellipses = 3,
+    Rectangles = 4,
+    MirroredRows = 5,
+    MirroredColumns = 6,
+    Wedges = 7,
+    Quadrilaterals = 8,
+};
+
+// The style a package's number names; Flat for any other number.
+GradientStyle gradientStyleOf(int32_t number);
+
+// The general painters' scratch storage, kept from call to call.
+struct GradientScratch {
+    std::vector<Pixel> colours;
+    std::vector<RoundRectRows> ellipses;
+    std::vector<Rect> rectangles;
+    std::vector<Span> band;  // per step, per row of a band of rows
+    PolygonRasteriser polygon;
+};
+
 class GradientPainter {
   public:
     // Fills (0, 0, r.right, r.bottom) of canvas (clipped to it) with the gradient.
     // The private bitmap and all scratch storage are kept for the next call. When
     // the canvas has exactly that size, its buffer and the private bitmap's are
     // exchanged rather than copied (so canvas.bits() changes).
-    void paint(Bitmap32& canvas, int style, PackageColour colour1, PackageColour colour2,
+    void paint(Bitmap32& canvas, GradientStyle style, PackageColour colour1, PackageColour colour2,
                const Rect& r);
 
   private:
-    void paintBands(bool vertical);
-    void paintEllipses();
-    void paintRectangles();
-    void paintMirrored(bool columns);
-    void paintWedges();
-    bool paintWedgesFromBank();
-    void paintQuadrilaterals();
-    bool paintQuadrilateralsFromBank();
-    Pixel stepColour(int32_t i, int32_t denominator) const;
-
     Bitmap32 work_;
-    PackageColour colour1_ = 0, colour2_ = 0;
-    std::vector<Pixel> colours_;
-    std::vector<RoundRectRows> ellipses_;
-    std::vector<Rect> rectangles_;
-    std::vector<Span> band_;  // per step, per row of a band of rows
-    PolygonRasteriser polygon_;
-    EdgeBank edges_;
-    EdgeBank lowerEdges_;  // the wedges' edges below the centre
-    struct Triangle {
-        int32_t top, middle, bottom;         // rows of its vertices, top to bottom
-        int longEdge, upperEdge, lowerEdge;  // slots of ends_
-        Pixel colour;
-    };
-    std::vector<Triangle> triangles_;  // in painting order
-    // The wedges that reach above the centre, in the order they meet a row there
-    // from left to right, and those that reach below it, likewise.
-    std::vector<Triangle> upperWedges_, lowerWedges_;
-    std::vector<int> rayEdges_;  // per point of the outline: its edge from the centre
-    // A row's edge crossings: the edge bank's, then those of edges whose crossing
-    // never changes (vertical ones, and horizontal ones that no row crosses).
-    std::vector<int32_t> ends_;
-    std::vector<int32_t> constantEnds_;
-    std::vector<ColourRun> runs_, rightRuns_;
-    std::vector<int32_t> turnRows_;  // per quadrilateral: where each side changes edge
+    GradientScratch scratch_;
+    GradientEdgeBankPaths bank_;  // the wedges' and quadrilaterals' fast paths
 };
 
-// One-off painting with a painter of its own.
+// One-off painting with a painter of its own, the style by its package number.
 void PaintGradient(Bitmap32& canvas, int style, PackageColour colour1, PackageColour colour2,
                    const Rect& r);
 

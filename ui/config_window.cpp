@@ -394,52 +394,6 @@ void ConfigWindow::applyLayout() {
     cbPlayOneRandom_->setVisible(layout.melodyOrderChoicesVisible);
 }
 
-void ConfigWindow::showState(const ConfigPanelState& state) {
-    edSeconds_->setValue(state.seconds);
-    orderCode_ = state.orderCode;
-    orderGroup_->button(int(checkedOrderButton(state.orderCode)))->setChecked(true);
-    sizeGroup_->button(int(state.size))->setChecked(true);
-    placeGroup_->button(int(state.place))->setChecked(true);
-    sizeChanged();
-    cbDesktop_->setChecked(state.desktopStart);
-    for (int i = 0; i < lbEffects_->count(); ++i)
-        lbEffects_->item(i)->setCheckState(state.effects[size_t(i)] ? Qt::Checked : Qt::Unchecked);
-    tbEffectSpeed_->setValue(state.effectSpeed);
-    cbMute_->setChecked(state.mute);
-    (state.useCustomPlaylist ? rbPlayMyOwn_ : rbPlayBuiltIn_)->setChecked(true);
-    cbLoop_->setChecked(state.loop);
-    cbShuffle_->setChecked(state.shuffleMelody);
-    cbPlayOneRandom_->setChecked(state.playOneRandom);
-    cbExitMouseMove_->setChecked(state.exitMouseMove);
-    cbExitMouseButton_->setChecked(state.exitMouseButton);
-    cbExitKeyboard_->setChecked(state.exitKeyboard);
-    cbExitEscape_->setChecked(state.exitEscape);
-    cbDisableDualMonitor_->setChecked(state.disableDualMonitor);
-}
-
-ConfigPanelState ConfigWindow::panelState() const {
-    ConfigPanelState state;
-    state.seconds = edSeconds_->value();
-    state.orderCode = orderCode_;
-    state.size = SizeButton(sizeGroup_->checkedId());
-    state.place = PlaceButton(placeGroup_->checkedId());
-    state.desktopStart = cbDesktop_->isChecked();
-    for (int i = 0; i < lbEffects_->count(); ++i)
-        state.effects[size_t(i)] = lbEffects_->item(i)->checkState() == Qt::Checked;
-    state.effectSpeed = tbEffectSpeed_->value();
-    state.mute = cbMute_->isChecked();
-    state.useCustomPlaylist = rbPlayMyOwn_->isChecked();
-    state.loop = cbLoop_->isChecked();
-    state.shuffleMelody = cbShuffle_->isChecked();
-    state.playOneRandom = cbPlayOneRandom_->isChecked();
-    state.exitMouseMove = cbExitMouseMove_->isChecked();
-    state.exitMouseButton = cbExitMouseButton_->isChecked();
-    state.exitKeyboard = cbExitKeyboard_->isChecked();
-    state.exitEscape = cbExitEscape_->isChecked();
-    state.disableDualMonitor = cbDisableDualMonitor_->isChecked();
-    return state;
-}
-
 void ConfigWindow::sizeChanged() {
     const int checked = sizeGroup_->checkedId();
     if (checked < 0) return;

@@ -12,6 +12,7 @@
 #include <QDialog>
 #include <array>
 #include <functional>
+#include <span>
 
 #include "exit/credit_link.h"
 #include "exit/link_opener.h"
@@ -72,7 +73,11 @@ class ConfigWindow final : public QDialog {
     void addPages();
     void applyCaptions();
     void applyLayout();
+    // Sets the controls from state, by the table of controls and members
+    // (config_window_controls.cpp) that panelState() reads them back by.
     void showState(const ConfigPanelState& state);
+    struct ControlRow;
+    static std::span<const ControlRow> controlRows();
     void setAllEffects(bool checked);
     void sizeChanged();
     void LinkClick();

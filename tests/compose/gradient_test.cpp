@@ -181,7 +181,8 @@ TEST(Gradient, ShapeStylesEqualPaintingEveryStepWhole) {
         for (const int style : styles) {
             // Ellipses and rectangles are not painted as runs: screen size is enough.
             if (w * h > 1920 * 1080 && style < 7) continue;
-            painter.paint(fast, style, rgb(250, 10, 0), rgb(3, 140, 255), fast.bounds());
+            painter.paint(fast, gradientStyleOf(style), rgb(250, 10, 0), rgb(3, 140, 255),
+                          fast.bounds());
             if (!literals.contains(style))
                 literals[style] = paintedLiterally(style, rgb(250, 10, 0), rgb(3, 140, 255), w, h);
             const Bitmap32& literal = literals[style];
@@ -234,9 +235,11 @@ TEST(Gradient, EveryStyleCoversEveryPixelAtAnySize) {
             GradientPainter painter;
             Bitmap32 canvas(w, h);
             canvas.fill(stale);
-            painter.paint(canvas, style, rgb(1, 2, 3), rgb(200, 100, 50), canvas.bounds());
+            painter.paint(canvas, gradientStyleOf(style), rgb(1, 2, 3), rgb(200, 100, 50),
+                          canvas.bounds());
             canvas.fill(stale);
-            painter.paint(canvas, style, rgb(1, 2, 3), rgb(200, 100, 50), canvas.bounds());
+            painter.paint(canvas, gradientStyleOf(style), rgb(1, 2, 3), rgb(200, 100, 50),
+                          canvas.bounds());
             for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x)
                     ASSERT_EQ(alphaOf(canvas.pixel(x, y)), 255u)

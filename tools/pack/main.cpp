@@ -10,7 +10,6 @@
 #include <climits>
 #include <cstdio>
 #include <cstring>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,6 +17,7 @@
 #include "package/extract.h"
 #include "package/reader.h"
 #include "package/writer.h"
+#include "tools/common/command_options.h"
 #include "tools/pack/folder_show.h"
 #include "tools/pack/inspect.h"
 #include "tools/pack/item_orientations.h"
@@ -33,17 +33,8 @@ using namespace glimmora;
 
 namespace {
 
-constexpr const char* kUsage =
-    "usage:\n"
-    "  glimmora-pack build FOLDER|MANIFEST -o OUT [--package-only] [--engine PATH]\n"
-    "                      [--seconds N] [--order sequence|random|shuffle]\n"
-    "                      [--effects all|N,N,...] [--no-captions] [--name NAME]\n"
-    "  glimmora-pack new FOLDER [-o MANIFEST] [the choices of build]\n"
-    "  glimmora-pack inspect FILE\n"
-    "  glimmora-pack extract FILE (--item N | --mask N | --sound N | --melody N | --preview |\n"
-    "                              --logo | --backdrop | --exit-banner) -o PATH\n"
-    "  glimmora-pack unpack SAVER FOLDER\n"
-    "\n"
+// What the usage says after the commands' lines.
+constexpr const char* kUsageNotes =
     "build FOLDER makes a saver of the pictures and clips in FOLDER in the order they\n"
     "were taken (EXIF date, else the file's time, then the name), with the sound files\n"
     "(MIDI, MP3, OGG, WAV) as melodies, captions from the pictures' titles (EXIF\n"
@@ -70,46 +61,125 @@ constexpr const char* kUsage =
     "inspect shows the EXIF orientation a JPEG item still carries as\n"
     "\"exif_orientation\" when it is not 1.\n";
 
+// The values of every command's options; each command's table fills its part.
+struct PackValues {
+    std::string source, folder, file, saver, output;
+    std::optional<std::string> manifestOutput, engine, order, effects, name;
+    int64_t seconds = 0;  // 0: not given
+    bool packageOnly = false, noCaptions = false;
+    std::optional<std::string> item, mask, sound, melody;
+    bool preview = false, logo = false, backdrop = false, exitBanner = false;
+};
+
+using tools::Operand;
+using tools::Option;
+using tools::Presence;
+using Options = std::vector<Option<PackValues>>;
+
+// The choices of build and new for a folder of photos (they apply to a
+// manifest's settings as well).
+const Options kChoices = {
+    {"--seconds", "N", &PackValues::seconds, "the seconds each picture shows, 1 to 3600",
+     Presence::Optional, 1, 3600},
+    {"--order", "sequence|random|shuffle", &PackValues::order,
+     "the order of the pictures (or 0, 1, 2)"},
+    {"--effects", "all|N,N,...", &PackValues::effects,
+     "all, or effect numbers 1..120 (else pictures cut)"},
+    {"--no-captions", "", &PackValues::noCaptions, "no captions from the pictures' titles"},
+    {"--name", "NAME", &PackValues::name, "the saver's name (else the folder's)"},
+};
+
+Options joined(Options a, const Options& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+const Operand<PackValues> kSource[] = {{"FOLDER|MANIFEST", &PackValues::source}};
+const Options kBuildOptions = joined(
+    {
+        {"-o", "OUT", &PackValues::output, "the saver (or package) to write", Presence::Required},
+        {"--package-only", "", &PackValues::packageOnly,
+         "the package alone (a .glimmora file), no player"},
+        {"--engine", "PATH", &PackValues::engine,
+         "the player to copy (else the glimmora beside this tool)"},
+    },
+    kChoices);
+const tools::CommandTable<PackValues> kBuild{"glimmora-pack", "build", "", kSource, kBuildOptions};
+
+const Operand<PackValues> kFolder[] = {{"FOLDER", &PackValues::folder}};
+const Options kNewOptions =
+    joined({{"-o", "MANIFEST", &PackValues::manifestOutput, "the manifest to write"}}, kChoices);
+const tools::CommandTable<PackValues> kNew{"glimmora-pack", "new", "", kFolder, kNewOptions};
+
+const Operand<PackValues> kFile[] = {{"FILE", &PackValues::file}};
+const tools::CommandTable<PackValues> kInspect{"glimmora-pack", "inspect", "", kFile, {}};
+
+const Option<PackValues> kExtractOptions[] = {
+    {"--item", "N", &PackValues::item, "item N, from 0", Presence::OneOf},
+    {"--mask", "N", &PackValues::mask, "mask N, from 0", Presence::OneOf},
+    {"--sound", "N", &PackValues::sound, "sound N, from 0", Presence::OneOf},
+    {"--melody", "N", &PackValues::melody, "melody N, from 0", Presence::OneOf},
+    {"--preview", "", &PackValues::preview, "the preview picture", Presence::OneOf},
+    {"--logo", "", &PackValues::logo, "the logo", Presence::OneOf},
+    {"--backdrop", "", &PackValues::backdrop, "the backdrop picture", Presence::OneOf},
+    {"--exit-banner", "", &PackValues::exitBanner, "the exit banner", Presence::OneOf},
+    {"-o", "PATH", &PackValues::output, "the file to write", Presence::Required},
+};
+const tools::CommandTable<PackValues> kExtract{"glimmora-pack", "extract", "", kFile,
+                                               kExtractOptions};
+
+const Operand<PackValues> kUnpackOperands[] = {{"SAVER", &PackValues::saver},
+                                               {"FOLDER", &PackValues::folder}};
+const tools::CommandTable<PackValues> kUnpack{"glimmora-pack", "unpack", "", kUnpackOperands, {}};
+
+const tools::CommandTable<PackValues>* const kTables[] = {&kBuild, &kNew, &kInspect, &kExtract,
+                                                          &kUnpack};
+
+// Every command's line, the notes, then every command's options.
+std::string usageText() {
+    std::string text = "usage:\n";
+    for (const auto* table : kTables) text += table->usageLine();
+    text.append("\n").append(kUsageNotes);
+    for (const auto* table : kTables)
+        if (!table->options.empty())
+            text.append("\n")
+                .append(table->command)
+                .append(":\n")
+                .append(table->describe().options);
+    return text;
+}
+
 int fail(const std::string& message) {
     std::fprintf(stderr, "glimmora-pack: %s\n", message.c_str());
     return 1;
 }
 
 int usage() {
-    std::fputs(kUsage, stderr);
+    std::fputs(usageText().c_str(), stderr);
     return 2;
 }
 
-// Options of the form --name VALUE or --flag; positional arguments in order.
-struct Options {
-    std::vector<std::string> positional;
-    std::map<std::string, std::string> named;
-    bool parse(const std::vector<std::string>& arguments, const std::vector<std::string>& withValue,
-               const std::vector<std::string>& flags, std::string& error) {
-        for (size_t i = 0; i < arguments.size(); ++i) {
-            const std::string& a = arguments[i];
-            if (std::find(withValue.begin(), withValue.end(), a) != withValue.end()) {
-                if (i + 1 >= arguments.size()) {
-                    error = a + " needs a value";
-                    return false;
-                }
-                named[a] = arguments[++i];
-            } else if (std::find(flags.begin(), flags.end(), a) != flags.end()) {
-                named[a] = "";
-            } else if (a.starts_with("-") && a.size() > 1) {
-                error = "unknown option " + a;
-                return false;
-            } else {
-                positional.push_back(a);
-            }
-        }
-        return true;
+// Parses a command's arguments by its table. Nothing when the command goes
+// on; else the exit status: 0 after --help, 2 with the usage when something
+// is missing, 1 for a bad option or value.
+std::optional<int> parseCommandLine(const tools::CommandTable<PackValues>& table,
+                                    const std::vector<std::string>& arguments, PackValues& values) {
+    const tools::Problem problem = table.parse(arguments, values);
+    switch (problem.kind) {
+        case tools::ProblemKind::None:
+            return std::nullopt;
+        case tools::ProblemKind::HelpWanted:
+            std::fputs(usageText().c_str(), stdout);
+            return 0;
+        case tools::ProblemKind::Incomplete:
+            std::fprintf(stderr, "glimmora-pack %s: %s\n", std::string(table.command).c_str(),
+                         problem.message.c_str());
+            return usage();
+        case tools::ProblemKind::BadOption:
+            break;
     }
-    std::optional<std::string> get(const std::string& name) const {
-        const auto it = named.find(name);
-        return it == named.end() ? std::nullopt : std::optional(it->second);
-    }
-};
+    return fail(problem.message);
+}
 
 std::string defaultEngine() {
     char self[PATH_MAX];
@@ -135,49 +205,32 @@ bool copyFile(int from, int to) {
     }
 }
 
-// The choices of build and new for a folder of photos (they apply to a
-// manifest's settings as well).
-const std::vector<std::string> kChoiceOptions = {"--seconds", "--order", "--effects", "--name"};
-const std::vector<std::string> kChoiceFlags = {"--no-captions"};
-
-std::vector<std::string> joined(std::vector<std::string> a, const std::vector<std::string>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-std::optional<pack::FolderShowChoices> readChoices(const Options& options, std::string& error) {
+std::optional<pack::FolderShowChoices> readChoices(const PackValues& values, std::string& error) {
     pack::FolderShowChoices choices;
-    if (const auto seconds = options.get("--seconds")) {
-        char* end = nullptr;
-        const long value = std::strtol(seconds->c_str(), &end, 10);
-        if (seconds->empty() || *end != '\0' || value < 1 || value > 3600) {
-            error = "--seconds needs a number from 1 to 3600, not \"" + *seconds + "\"";
-            return std::nullopt;
-        }
-        choices.seconds = int32_t(value);
-    }
-    if (const auto order = options.get("--order")) {
-        choices.displayOrder = pack::parseDisplayOrder(*order);
+    if (values.seconds != 0) choices.seconds = int32_t(values.seconds);
+    if (values.order) {
+        choices.displayOrder = pack::parseDisplayOrder(*values.order);
         if (!choices.displayOrder) {
-            error = "--order needs sequence, random or shuffle (0, 1, 2), not \"" + *order + "\"";
+            error = "--order needs sequence, random or shuffle (0, 1, 2), not \"" + *values.order +
+                    "\"";
             return std::nullopt;
         }
     }
-    if (const auto effects = options.get("--effects")) {
-        choices.effects = pack::parseEffectList(*effects);
+    if (values.effects) {
+        choices.effects = pack::parseEffectList(*values.effects);
         if (!choices.effects) {
             error = "--effects needs all or effect numbers 1..120 with commas between, not \"" +
-                    *effects + "\"";
+                    *values.effects + "\"";
             return std::nullopt;
         }
     }
-    choices.captions = !options.get("--no-captions");
-    if (const auto name = options.get("--name")) {
-        if (name->empty() || !pack::utf8ToLatin1(*name)) {
+    choices.captions = !values.noCaptions;
+    if (values.name) {
+        if (!pack::utf8ToLatin1(*values.name)) {
             error = "--name needs a name of Latin-1 characters";
             return std::nullopt;
         }
-        choices.name = *name;
+        choices.name = *values.name;
     }
     return choices;
 }
@@ -260,24 +313,18 @@ int writeSaver(const pack::Manifest& manifest, const std::string& output, bool p
 }
 
 int build(const std::vector<std::string>& arguments) {
-    Options options;
+    PackValues values;
+    if (const std::optional<int> status = parseCommandLine(kBuild, arguments, values))
+        return *status;
     std::string error;
-    if (!options.parse(arguments, joined({"-o", "--engine"}, kChoiceOptions),
-                       joined({"--help", "--package-only"}, kChoiceFlags), error))
-        return fail(error);
-    if (options.get("--help")) {
-        std::fputs(kUsage, stdout);
-        return 0;
-    }
-    if (options.positional.size() != 1 || !options.get("-o")) return usage();
-    const std::optional<pack::FolderShowChoices> choices = readChoices(options, error);
+    const std::optional<pack::FolderShowChoices> choices = readChoices(values, error);
     if (!choices) return fail(error);
-    const std::string source = options.positional[0];
-    const std::string output = *options.get("-o");
-    const bool packageOnly = options.get("--package-only").has_value();
-    if (packageOnly && options.get("--engine"))
+    const std::string& source = values.source;
+    const std::string& output = values.output;
+    const bool packageOnly = values.packageOnly;
+    if (packageOnly && values.engine)
         return fail("--package-only writes no player: --engine has no use with it");
-    const std::string engine = options.get("--engine").value_or(defaultEngine());
+    const std::string engine = values.engine.value_or(defaultEngine());
 
     pack::Manifest manifest;
     switch (sourceKind(source)) {
@@ -315,17 +362,15 @@ int build(const std::vector<std::string>& arguments) {
 }
 
 int newManifest(const std::vector<std::string>& arguments) {
-    Options options;
+    PackValues values;
+    if (const std::optional<int> status = parseCommandLine(kNew, arguments, values)) return *status;
     std::string error;
-    if (!options.parse(arguments, joined({"-o"}, kChoiceOptions), kChoiceFlags, error))
-        return fail(error);
-    if (options.positional.size() != 1) return usage();
-    const std::optional<pack::FolderShowChoices> choices = readChoices(options, error);
+    const std::optional<pack::FolderShowChoices> choices = readChoices(values, error);
     if (!choices) return fail(error);
-    const std::string folder = options.positional[0];
+    const std::string& folder = values.folder;
     if (sourceKind(folder) != SourceKind::Folder) return fail(folder + " is not a folder");
-    const std::string output =
-        options.get("-o").value_or((folder.ends_with('/') ? folder : folder + "/") + "saver.toml");
+    const std::string output = values.manifestOutput.value_or(
+        (folder.ends_with('/') ? folder : folder + "/") + "saver.toml");
 
     pack::FolderShow show = pack::showFromFolder(folder, *choices);
     if (!show.ok) return fail(show.error);
@@ -353,8 +398,10 @@ int newManifest(const std::vector<std::string>& arguments) {
 }
 
 int unpack(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 2) return usage();
-    const pack::Unpacked unpacked = pack::unpackSaver(arguments[0], arguments[1]);
+    PackValues values;
+    if (const std::optional<int> status = parseCommandLine(kUnpack, arguments, values))
+        return *status;
+    const pack::Unpacked unpacked = pack::unpackSaver(values.saver, values.folder);
     if (!unpacked.ok) return fail(unpacked.error);
     for (const std::string& note : unpacked.notes)
         std::fprintf(stderr, "glimmora-pack: note: %s\n", note.c_str());
@@ -363,10 +410,12 @@ int unpack(const std::vector<std::string>& arguments) {
 }
 
 int inspect(const std::vector<std::string>& arguments) {
-    if (arguments.size() != 1) return usage();
+    PackValues values;
+    if (const std::optional<int> status = parseCommandLine(kInspect, arguments, values))
+        return *status;
     Package package;
-    const ReadResult read = readPackage(arguments[0], ReadMode::Full, package);
-    if (!read.ok) return fail(arguments[0] + ": " + read.error);
+    const ReadResult read = readPackage(values.file, ReadMode::Full, package);
+    if (!read.ok) return fail(values.file + ": " + read.error);
     std::fputs(pack::packageToJson(package, pack::carriedOrientations(package)).c_str(), stdout);
     for (const std::string& warning : pack::packageWarnings(package))
         std::fprintf(stderr, "glimmora-pack: warning: %s\n", warning.c_str());
@@ -374,29 +423,19 @@ int inspect(const std::vector<std::string>& arguments) {
 }
 
 int extract(const std::vector<std::string>& arguments) {
-    Options options;
-    std::string error;
-    const std::vector<std::string> indexed = {"--item", "--mask", "--sound", "--melody"};
-    std::vector<std::string> withValue = indexed;
-    withValue.push_back("-o");
-    if (!options.parse(arguments, withValue, {"--preview", "--logo", "--backdrop", "--exit-banner"},
-                       error))
-        return fail(error);
-    if (options.positional.size() != 1 || !options.get("-o")) return usage();
-    std::vector<std::string> chosen;
-    for (const auto& [name, value] : options.named)
-        if (name != "-o") chosen.push_back(name);
-    if (chosen.size() != 1) return fail("choose exactly one piece to extract");
-    const std::string& piece = chosen[0];
-    const std::string target = *options.get("-o");
-
+    PackValues values;
+    if (const std::optional<int> status = parseCommandLine(kExtract, arguments, values))
+        return *status;
+    const std::string& target = values.output;
     Package package;
-    const ReadResult read = readPackage(options.positional[0], ReadMode::Full, package);
-    if (!read.ok) return fail(options.positional[0] + ": " + read.error);
+    const ReadResult read = readPackage(values.file, ReadMode::Full, package);
+    if (!read.ok) return fail(values.file + ": " + read.error);
 
     std::optional<ExtractRequest> request;
-    auto index = [&](size_t count) -> std::optional<size_t> {
-        const std::string text = options.get(piece).value_or("");
+    // The index the option gives, when the package has that many.
+    auto index = [&](const std::optional<std::string>& given,
+                     size_t count) -> std::optional<size_t> {
+        const std::string text = given.value_or("");
         char* end = nullptr;
         const long value = std::strtol(text.c_str(), &end, 10);
         if (text.empty() || *end != '\0' || value < 0 || size_t(value) >= count)
@@ -404,32 +443,37 @@ int extract(const std::vector<std::string>& arguments) {
         return size_t(value);
     };
     const PackageHeader& h = package.header;
-    if (piece == "--item") {
-        if (auto i = index(package.items.size()))
+    std::string piece;  // what the message of a missing piece calls it
+    if (values.item) {
+        piece = "item";
+        if (auto i = index(values.item, package.items.size()))
             request = itemRequest(package, package.items[*i], target);
-    } else if (piece == "--mask") {
-        if (auto i = index(package.masks.size()))
+    } else if (values.mask) {
+        piece = "mask";
+        if (auto i = index(values.mask, package.masks.size()))
             request = maskRequest(package, package.masks[*i], target);
-    } else if (piece == "--sound") {
-        if (auto i = index(package.sounds.size()))
+    } else if (values.sound) {
+        piece = "sound";
+        if (auto i = index(values.sound, package.sounds.size()))
             request = soundRequest(package, package.sounds[*i], target);
-    } else if (piece == "--melody") {
-        if (auto i = index(package.melodies.size()))
+    } else if (values.melody) {
+        piece = "melody";
+        if (auto i = index(values.melody, package.melodies.size()))
             request = melodyRequest(package, package.melodies[*i], target);
-    } else if (piece == "--preview") {
+    } else if (values.preview) {
         if (h.PreviewSize <= 0) return fail("the package has no preview picture");
         request = previewRequest(package, target);
-    } else if (piece == "--logo") {
+    } else if (values.logo) {
         if (h.LogoStoredSize <= 0) return fail("the package has no logo");
         request = logoRequest(package, target);
-    } else if (piece == "--backdrop") {
+    } else if (values.backdrop) {
         if (h.BackdropPictureStoredSize <= 0) return fail("the package has no backdrop picture");
         request = backdropRequest(package, target);
-    } else if (piece == "--exit-banner") {
+    } else if (values.exitBanner) {
         if (h.ExitBannerStoredSize <= 0) return fail("the package has no exit banner");
         request = exitBannerRequest(package, target);
     }
-    if (!request) return fail("no such " + piece.substr(2) + " in the package");
+    if (!request) return fail("no such " + piece + " in the package");
 
     pack::ProgressBar bar("extracting " + target);
     const int64_t total = request->size;
@@ -450,7 +494,7 @@ int main(int argc, char** argv) {
     if (command == "new") return newManifest(arguments);
     if (command == "unpack") return unpack(arguments);
     if (command == "--help" || command == "-h") {
-        std::fputs(kUsage, stdout);
+        std::fputs(usageText().c_str(), stdout);
         return 0;
     }
     if (command == "--version") {

@@ -19,27 +19,30 @@ namespace {
 struct Command {
     const char* name;
     int (*run)(const glimmora::render::Arguments&);
-    const char* usage;
+    glimmora::tools::CommandHelp (*help)();
 };
 
 const Command kCommands[] = {
-    {"gradient", glimmora::render::runGradient,
-     "gradient --style S --color1 C --color2 C --size WxH -o OUT.png"},
-    {"compose", glimmora::render::runCompose,
-     "compose FILE --item N --size WxH [--seed S] -o OUT.png"},
-    {"effect", glimmora::render::runEffect,
-     "effect NUMBER --size WxH --steps N --out DIR [--old A.png] [--new B.png] [--sheet OUT.png]"},
-    {"show", glimmora::render::runShow,
-     "show FILE --size WxH (--out DIR | --video OUT.mp4|OUT.webm) [--seconds S] [--seed N] "
-     "[--fps R]"},
-    {"config", glimmora::render::runConfig, "config FILE -o OUT.png [--page N] [--size WxH]"},
+    {"gradient", glimmora::render::runGradient, glimmora::render::gradientHelp},
+    {"compose", glimmora::render::runCompose, glimmora::render::composeHelp},
+    {"effect", glimmora::render::runEffect, glimmora::render::effectHelp},
+    {"show", glimmora::render::runShow, glimmora::render::showHelp},
+    {"config", glimmora::render::runConfig, glimmora::render::configHelp},
 };
 
 void printUsage(std::FILE* to) {
     std::fprintf(to, "usage:\n");
-    for (const Command& command : kCommands)
-        std::fprintf(to, "  glimmora-render %s\n", command.usage);
+    for (const Command& command : kCommands) std::fputs(command.help().usageLine.c_str(), to);
     std::fprintf(to, "  glimmora-render --help | --version\n");
+}
+
+// The usage, then each command's summary and options.
+void printHelp() {
+    printUsage(stdout);
+    for (const Command& command : kCommands) {
+        const glimmora::tools::CommandHelp help = command.help();
+        std::printf("\n%s:\n%s\n%s", command.name, help.summary.c_str(), help.options.c_str());
+    }
 }
 
 int usage() {
@@ -52,21 +55,22 @@ int usage() {
 // starts), its system calls from the toolkit's start on. It reads the package
 // and writes only its output folder (--out) or the video's folder (--video).
 bool restrictShow(int argc, char** argv) {
-    if (argc < 3 || std::strcmp(argv[1], "show") != 0 || glimmora::restrictionTurnedOff())
+    if (argc < 2 || std::strcmp(argv[1], "show") != 0 || glimmora::restrictionTurnedOff())
         return false;
     namespace fs = std::filesystem;
+    const std::optional<glimmora::render::ShowFiles> shown =
+        glimmora::render::showFiles(glimmora::render::Arguments(argv + 2, argv + argc));
+    if (!shown) return false;  // the show refuses its command line before it reads anything
     glimmora::RunFiles files;
-    files.packageFile = argv[2];
+    files.packageFile = shown->package;
     std::error_code ignored;
-    for (int i = 3; i + 1 < argc; ++i) {
-        const fs::path value = fs::absolute(argv[i + 1], ignored);
-        if (std::strcmp(argv[i], "--out") == 0) {
-            fs::create_directories(value, ignored);
-            files.outputFolders.push_back(value.string());
-        } else if (std::strcmp(argv[i], "--video") == 0) {
-            files.outputFolders.push_back(value.parent_path().string());
-        }
+    if (!shown->out.empty()) {
+        const fs::path folder = fs::absolute(shown->out, ignored);
+        fs::create_directories(folder, ignored);
+        files.outputFolders.push_back(folder.string());
     }
+    if (!shown->video.empty())
+        files.outputFolders.push_back(fs::absolute(shown->video, ignored).parent_path().string());
     try {
         files.privateFolder = fs::path(glimmora::TempFolder()).parent_path().parent_path().string();
         // The video's sound copies (QTemporaryDir) go there too, rather than
@@ -93,7 +97,7 @@ int main(int argc, char** argv) {
     if (restricted) glimmora::restrictRunSystemCalls();
     if (argc < 2) return usage();
     if (std::strcmp(argv[1], "--help") == 0) {
-        printUsage(stdout);
+        printHelp();
         return 0;
     }
     if (std::strcmp(argv[1], "--version") == 0) {

@@ -20,42 +20,40 @@ namespace glimmora::render {
 
 namespace {
 
-int usageError(const std::string& message) {
-    std::fprintf(stderr,
-                 "glimmora-render compose: %s\nusage: glimmora-render compose FILE --item N "
-                 "--size WxH [--seed S] -o OUT.png\n",
-                 message.c_str());
-    return 2;
-}
+struct ComposeValues {
+    std::string file, output;
+    std::optional<uint32_t> item, seed = 1;
+    tools::PictureSize size;
+};
+
+using tools::Presence;
+const tools::Operand<ComposeValues> kOperands[] = {{"FILE", &ComposeValues::file}};
+const tools::Option<ComposeValues> kOptions[] = {
+    {"--item", "N", &ComposeValues::item, "the item, from 0; -1 for the backdrop alone",
+     Presence::Required},
+    {"--size", "WxH", &ComposeValues::size, "the screen's size", Presence::Required},
+    {"--seed", "S", &ComposeValues::seed, "the random generator's seed (1 unless given)"},
+    {"-o|--out", "OUT.png", &ComposeValues::output, "the PNG file to write", Presence::Required},
+};
+const tools::CommandTable<ComposeValues> kTable{
+    "glimmora-render", "compose",
+    "The picture the show composes for one item of the package FILE (backdrop,\n"
+    "picture by its sizing mode, mask, logo, caption) as the transition gets it.",
+    kOperands, kOptions};
 
 }  // namespace
 
+tools::CommandHelp composeHelp() {
+    return kTable.describe();
+}
+
 int runCompose(const Arguments& arguments) {
-    std::string file, output;
-    std::optional<uint32_t> item, seed = 1;
-    int width = 0, height = 0;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& name = arguments[i];
-        if (name.empty() || name[0] != '-' || name == "-") {
-            if (!file.empty()) return usageError("more than one package file");
-            file = name;
-            continue;
-        }
-        if (i + 1 >= arguments.size()) return usageError("missing value after " + name);
-        const std::string& value = arguments[++i];
-        if (name == "--item")
-            item = parseNumber(value);
-        else if (name == "--size")
-            parseSize(value, width, height);
-        else if (name == "--seed")
-            seed = parseNumber(value);
-        else if (name == "-o" || name == "--out")
-            output = value;
-        else
-            return usageError("unknown option " + name);
-    }
-    if (file.empty() || !item || !seed || width == 0 || output.empty())
-        return usageError("every option needs a valid value");
+    ComposeValues values;
+    if (const std::optional<int> status = parseCommandLine(kTable, arguments, values))
+        return *status;
+    const std::string& file = values.file;
+    const std::string& output = values.output;
+    const int width = values.size.width, height = values.size.height;
 
     Package package;
     const ReadResult read = readPackage(file, ReadMode::Full, package);
@@ -63,7 +61,7 @@ int runCompose(const Arguments& arguments) {
         std::fprintf(stderr, "glimmora-render compose: %s: %s\n", file.c_str(), read.error.c_str());
         return 1;
     }
-    const int index = int(int32_t(*item));
+    const int index = int(int32_t(*values.item));
     if (index < -1 || index >= int(package.items.size())) {
         std::fprintf(stderr, "glimmora-render compose: no item %d (the package has %zu)\n", index,
                      package.items.size());
@@ -72,7 +70,7 @@ int runCompose(const Arguments& arguments) {
     PictureDecoderRegistry decoders;
     registerEngineDecoders(decoders);
     registerQtPictureDecoders(decoders);
-    Random random(*seed);
+    Random random(*values.seed);
     QtTextRenderer text(96);
 
     try {

@@ -21,40 +21,38 @@ namespace glimmora::render {
 
 namespace {
 
-int usageError(const std::string& message) {
-    std::fprintf(stderr,
-                 "glimmora-render config: %s\nusage: glimmora-render config FILE -o OUT.png "
-                 "[--page N] [--size WxH]\n",
-                 message.c_str());
-    return 2;
-}
+struct ConfigValues {
+    std::string file, output;
+    int64_t page = 1;
+    tools::PictureSize size;
+};
+
+using tools::Presence;
+const tools::Operand<ConfigValues> kOperands[] = {{"FILE", &ConfigValues::file}};
+const tools::Option<ConfigValues> kOptions[] = {
+    {"-o|--out", "OUT.png", &ConfigValues::output, "the PNG file to write", Presence::Required},
+    {"--page", "N", &ConfigValues::page, "the page in front, 1 General to 5 Behavior",
+     Presence::Optional, 1, kPanelPageCount},
+    {"--size", "WxH", &ConfigValues::size, "the window's size (else the size its captions need)"},
+};
+const tools::CommandTable<ConfigValues> kTable{
+    "glimmora-render", "config",
+    "The configuration dialog of the package FILE as a user sees it on the first run.", kOperands,
+    kOptions};
 
 }  // namespace
 
+tools::CommandHelp configHelp() {
+    return kTable.describe();
+}
+
 int runConfig(const Arguments& arguments) {
-    std::string file, output;
-    std::optional<uint32_t> page = 1;
-    int width = 0, height = 0;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& name = arguments[i];
-        if (name.empty() || name[0] != '-' || name == "-") {
-            if (!file.empty()) return usageError("more than one package file");
-            file = name;
-            continue;
-        }
-        if (i + 1 >= arguments.size()) return usageError("missing value after " + name);
-        const std::string& value = arguments[++i];
-        if (name == "--page")
-            page = parseNumber(value);
-        else if (name == "--size") {
-            if (!parseSize(value, width, height)) return usageError("bad size " + value);
-        } else if (name == "-o" || name == "--out")
-            output = value;
-        else
-            return usageError("unknown option " + name);
-    }
-    if (file.empty() || output.empty()) return usageError("a package file and -o are needed");
-    if (!page || *page < 1 || *page > kPanelPageCount) return usageError("--page is 1 to 5");
+    ConfigValues values;
+    if (const std::optional<int> status = parseCommandLine(kTable, arguments, values))
+        return *status;
+    const std::string& file = values.file;
+    const std::string& output = values.output;
+    const int width = values.size.width, height = values.size.height;
 
     // The package's own defaults: what the panel shows before anything is stored.
     MemorySettingsStore store;
@@ -67,8 +65,9 @@ int runConfig(const Arguments& arguments) {
     }
     ConfigurationRun run(data, 1);
     ConfigWindow window(run, store);
-    if (!window.showPage(PanelPage(*page - 1))) {
-        std::fprintf(stderr, "glimmora-render config: the package hides page %u\n", *page);
+    if (!window.showPage(PanelPage(values.page - 1))) {
+        std::fprintf(stderr, "glimmora-render config: the package hides page %d\n",
+                     int(values.page));
         return 1;
     }
     if (width > 0) {

@@ -26,52 +26,37 @@ namespace glimmora::render {
 
 namespace {
 
+struct EffectValues {
+    std::string effect;
+    tools::PictureSize size;
+    int64_t steps = 0;
+    std::string out, oldPath, newPath, sheet;
+};
+
+using tools::Presence;
+const tools::Operand<EffectValues> kOperands[] = {{"NUMBER", &EffectValues::effect}};
+const tools::Option<EffectValues> kOptions[] = {
+    {"--size", "WxH", &EffectValues::size, "the screen's size", Presence::Required},
+    {"--steps", "N", &EffectValues::steps, "the steps the effect takes (its speed)",
+     Presence::Required, 1, 1000000000},
+    {"--out", "DIR", &EffectValues::out, "the folder for step-NNNN.png and final.png",
+     Presence::Required},
+    {"--old", "A.png", &EffectValues::oldPath, "the picture on screen (else one marked OLD)"},
+    {"--new", "B.png", &EffectValues::newPath, "the picture coming in (else one marked NEW)"},
+    {"--sheet", "OUT.png", &EffectValues::sheet, "a contact sheet of the steps as well"},
+};
+const tools::CommandTable<EffectValues> kTable{
+    "glimmora-render", "effect",
+    "Plays effect NUMBER step by step under a virtual clock and writes the screen\n"
+    "after every step and after the final copy.",
+    kOperands, kOptions};
+
 struct EffectOptions {
     int effect = 0;
     int width = 0, height = 0;
     int steps = 0;
     std::string out, oldPath, newPath, sheet;
 };
-
-bool parseInt(const std::string& text, int& value) {
-    char* end = nullptr;
-    const long parsed = std::strtol(text.c_str(), &end, 10);
-    if (text.empty() || *end != '\0' || parsed < -1000000000 || parsed > 1000000000) return false;
-    value = int(parsed);
-    return true;
-}
-
-std::optional<EffectOptions> parse(const Arguments& args) {
-    EffectOptions o;
-    if (args.empty() || !parseInt(args[0], o.effect)) return std::nullopt;
-    for (size_t i = 1; i < args.size(); ++i) {
-        const std::string& name = args[i];
-        if (i + 1 >= args.size()) return std::nullopt;
-        const std::string& value = args[++i];
-        if (name == "--size") {
-            const size_t x = value.find('x');
-            if (x == std::string::npos || !parseInt(value.substr(0, x), o.width) ||
-                !parseInt(value.substr(x + 1), o.height))
-                return std::nullopt;
-        } else if (name == "--steps") {
-            if (!parseInt(value, o.steps)) return std::nullopt;
-        } else if (name == "--out") {
-            o.out = value;
-        } else if (name == "--old") {
-            o.oldPath = value;
-        } else if (name == "--new") {
-            o.newPath = value;
-        } else if (name == "--sheet") {
-            o.sheet = value;
-        } else {
-            return std::nullopt;
-        }
-    }
-    if (o.width < 1 || o.height < 1 || o.width > 16384 || o.height > 16384 || o.steps < 1 ||
-        o.out.empty())
-        return std::nullopt;
-    return o;
-}
 
 // The picture at w x h, scaled smoothly when it has another size.
 Bitmap32 toBitmap(const QImage& image, int w, int h) {
@@ -158,15 +143,25 @@ QImage contactSheet(int effect, int steps, const std::vector<QImage>& thumbs, co
 
 }  // namespace
 
+tools::CommandHelp effectHelp() {
+    return kTable.describe();
+}
+
 int runEffect(const Arguments& arguments) {
-    const std::optional<EffectOptions> options = parse(arguments);
-    if (!options) {
-        std::fprintf(stderr,
-                     "usage: glimmora-render effect NUMBER --size WxH --steps N --out DIR "
-                     "[--old A.png] [--new B.png] [--sheet OUT.png]\n");
+    EffectValues values;
+    if (const std::optional<int> status = parseCommandLine(kTable, arguments, values))
+        return *status;
+    const std::optional<int64_t> effect =
+        tools::parseInteger(values.effect, -1000000000, 1000000000);
+    if (!effect) {
+        std::fprintf(stderr, "glimmora-render effect: %s is not an effect number\nusage:\n%s",
+                     values.effect.c_str(), kTable.usageLine().c_str());
         return 2;
     }
-    const EffectOptions& o = *options;
+    const EffectOptions options{int(*effect),      values.size.width, values.size.height,
+                                int(values.steps), values.out,        values.oldPath,
+                                values.newPath,    values.sheet};
+    const EffectOptions& o = options;
     if (!QDir().mkpath(QString::fromStdString(o.out))) {
         std::fprintf(stderr, "glimmora-render: cannot create %s\n", o.out.c_str());
         return 1;

@@ -10,44 +10,45 @@ namespace glimmora::render {
 
 namespace {
 
-int usageError(const char* message) {
-    std::fprintf(stderr,
-                 "glimmora-render gradient: %s\nusage: glimmora-render gradient --style S "
-                 "--color1 C --color2 C --size WxH -o OUT.png\n  colours as the package stores "
-                 "them (red in the lowest byte), decimal or 0x hexadecimal\n",
-                 message);
-    return 2;
-}
+struct GradientValues {
+    std::optional<uint32_t> style, colour1, colour2;
+    tools::PictureSize size;
+    std::string output;
+};
+
+using tools::Presence;
+const tools::Option<GradientValues> kOptions[] = {
+    {"--style", "S", &GradientValues::style, "the style, 1 to 8 (another paints colour 1 flat)",
+     Presence::Required},
+    {"--color1|--colour1", "C", &GradientValues::colour1, "the first colour", Presence::Required},
+    {"--color2|--colour2", "C", &GradientValues::colour2, "the second colour", Presence::Required},
+    {"--size", "WxH", &GradientValues::size, "the picture's size", Presence::Required},
+    {"-o|--out", "OUT.png", &GradientValues::output, "the PNG file to write", Presence::Required},
+};
+const tools::CommandTable<GradientValues> kTable{
+    "glimmora-render",
+    "gradient",
+    "One gradient painted the way the backdrop paints it. Colours as the package\n"
+    "stores them (red in the lowest byte), decimal or 0x hexadecimal.",
+    {},
+    kOptions};
 
 }  // namespace
 
+tools::CommandHelp gradientHelp() {
+    return kTable.describe();
+}
+
 int runGradient(const Arguments& arguments) {
-    std::optional<uint32_t> style, colour1, colour2;
-    int width = 0, height = 0;
-    std::string output;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& name = arguments[i];
-        if (i + 1 >= arguments.size()) return usageError(("missing value after " + name).c_str());
-        const std::string& value = arguments[++i];
-        if (name == "--style")
-            style = parseNumber(value);
-        else if (name == "--color1" || name == "--colour1")
-            colour1 = parseNumber(value);
-        else if (name == "--color2" || name == "--colour2")
-            colour2 = parseNumber(value);
-        else if (name == "--size")
-            parseSize(value, width, height);
-        else if (name == "-o" || name == "--out")
-            output = value;
-        else
-            return usageError(("unknown option " + name).c_str());
-    }
-    if (!style || !colour1 || !colour2 || width == 0 || output.empty())
-        return usageError("every option needs a valid value");
+    GradientValues values;
+    if (const std::optional<int> status = parseCommandLine(kTable, arguments, values))
+        return *status;
+    const int width = values.size.width, height = values.size.height;
     Bitmap32 canvas(width, height);
     canvas.fill(kOpaqueBlack);
-    PaintGradient(canvas, int(int32_t(*style)), *colour1, *colour2, canvas.bounds());
-    return savePng(canvas, output) ? 0 : 1;
+    PaintGradient(canvas, int(int32_t(*values.style)), *values.colour1, *values.colour2,
+                  canvas.bounds());
+    return savePng(canvas, values.output) ? 0 : 1;
 }
 
 }  // namespace glimmora::render

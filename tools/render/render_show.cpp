@@ -160,46 +160,57 @@ bool finishVideo(const std::string& videoOnly, VideoFormat format, const SoundRe
     return false;
 }
 
-int usage() {
-    std::fprintf(
-        stderr,
-        "usage: glimmora-render show FILE --size WxH (--out DIR | --video OUT.mp4|OUT.webm)\n"
-        "                            [--seconds S] [--seed N] [--fps R]\n");
-    return 2;
-}
+struct ShowValues {
+    std::string file, out, video;
+    tools::PictureSize size;
+    double seconds = -1, fps = 0;
+    int64_t seed = 1;
+};
+
+using tools::Presence;
+const tools::Operand<ShowValues> kOperands[] = {{"FILE", &ShowValues::file}};
+const tools::Option<ShowValues> kOptions[] = {
+    {"--size", "WxH", &ShowValues::size, "the screen's size", Presence::Required},
+    {"--out", "DIR", &ShowValues::out, "the folder for a PNG per change of the screen",
+     Presence::OneOf},
+    {"--video", "OUT.mp4|OUT.webm", &ShowValues::video, "a video with the show's sound instead",
+     Presence::OneOf},
+    {"--seconds", "S", &ShowValues::seconds, "virtual seconds to play (else once through)",
+     Presence::Optional, 0, 1e9},
+    {"--seed", "N", &ShowValues::seed, "the random generator's seed (1 unless given)",
+     Presence::Optional, 0, double(INT64_MAX)},
+    {"--fps", "R", &ShowValues::fps, "frames per second, fixed (a video: 25 unless given)",
+     Presence::Optional, 0.01, 1000},
+};
+const tools::CommandTable<ShowValues> kTable{
+    "glimmora-render", "show",
+    "A whole show of the saver or package FILE under a virtual clock, written as\n"
+    "PNG frames named by the virtual milliseconds since the start, or as a video.",
+    kOperands, kOptions};
 
 }  // namespace
 
+tools::CommandHelp showHelp() {
+    return kTable.describe();
+}
+
+std::optional<ShowFiles> showFiles(const Arguments& arguments) {
+    ShowValues values;
+    if (kTable.parse(arguments, values)) return std::nullopt;
+    return ShowFiles{values.file, values.out, values.video};
+}
+
 int runShow(const Arguments& arguments) {
-    std::string file, out, video;
-    int width = 0, height = 0;
-    double seconds = -1, fps = 0;
-    uint64_t seed = 1;
-    for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& a = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        if (a == "--size" && hasValue) {
-            if (!parseSize(arguments[++i], width, height)) return usage();
-        } else if (a == "--seconds" && hasValue) {
-            seconds = std::atof(arguments[++i].c_str());
-        } else if (a == "--out" && hasValue) {
-            out = arguments[++i];
-        } else if (a == "--video" && hasValue) {
-            video = arguments[++i];
-        } else if (a == "--seed" && hasValue) {
-            seed = std::strtoull(arguments[++i].c_str(), nullptr, 10);
-        } else if (a == "--fps" && hasValue) {
-            fps = std::atof(arguments[++i].c_str());
-            if (!(fps > 0)) return usage();
-        } else if (file.empty() && !a.starts_with("--")) {
-            file = a;
-        } else {
-            return usage();
-        }
-    }
+    ShowValues values;
+    if (const std::optional<int> status = parseCommandLine(kTable, arguments, values))
+        return *status;
+    const std::string &file = values.file, &out = values.out, &video = values.video;
+    const int width = values.size.width, height = values.size.height;
+    const double seconds = values.seconds;
+    double fps = values.fps;
+    const uint64_t seed = uint64_t(values.seed);
     // Without --seconds the show plays once through: every item, each for its time.
     const bool onceThrough = seconds < 0;
-    if (file.empty() || out.empty() == video.empty() || width <= 0) return usage();
     if (!out.empty() && !QDir().mkpath(QString::fromStdString(out))) {
         std::fprintf(stderr, "glimmora-render: cannot create %s\n", out.c_str());
         return 1;
