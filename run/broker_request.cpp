@@ -13,8 +13,9 @@ constexpr BrokerRequestKind kKinds[] = {
 }  // namespace
 
 std::vector<uint8_t> encodeBrokerRequest(const BrokerRequest& request) {
-    std::vector<uint8_t> message{uint8_t(request.kind)};
-    message.insert(message.end(), request.argument.begin(), request.argument.end());
+    std::vector<uint8_t> message(1 + request.argument.size());
+    message[0] = uint8_t(request.kind);
+    std::copy(request.argument.begin(), request.argument.end(), message.begin() + 1);
     return message;
 }
 
@@ -30,9 +31,10 @@ std::optional<BrokerRequest> decodeBrokerRequest(std::span<const uint8_t> messag
 }
 
 std::vector<uint8_t> encodeBrokerReply(const BrokerReply& reply) {
-    std::vector<uint8_t> message{uint8_t(reply.done ? 1 : 0)};
     const size_t length = std::min(reply.reason.size(), kBrokerArgumentLimit);
-    message.insert(message.end(), reply.reason.begin(), reply.reason.begin() + long(length));
+    std::vector<uint8_t> message(1 + length);
+    message[0] = uint8_t(reply.done ? 1 : 0);
+    std::copy_n(reply.reason.begin(), length, message.begin() + 1);
     return message;
 }
 

@@ -152,7 +152,8 @@ TEST_F(BrokerOverSocket, StartsTheShowAgainOnlyWithItsOwnCommandLine) {
 
 struct FactsCase {
     const char* name;
-    BrokerRequest request;
+    BrokerRequestKind kind;
+    const char* argument;
     BrokerFacts facts;
 };
 
@@ -160,17 +161,17 @@ struct FactsCase {
 TEST(Broker, RefusesActionsTheRunWasNotGiven) {
     BrokerFacts bareX;
     bareX.desktop = DesktopKind::BareX;
-    const FactsCase cases[] = {
-        {"a display mode does not start again", {BrokerRequestKind::StartAgain, ""}, {}},
-        {"the root window is the run's own", {BrokerRequestKind::SetWallpaper, "1"}, bareX},
-        {"a saver without links", {BrokerRequestKind::OpenAddress, "https://example.org/"}, {}},
-        {"no documentation installed", {BrokerRequestKind::OpenDocument, ""}, {}},
+    const std::vector<FactsCase> cases = {
+        {"a display mode does not start again", BrokerRequestKind::StartAgain, "", {}},
+        {"the root window is the run's own", BrokerRequestKind::SetWallpaper, "1", bareX},
+        {"a saver without links", BrokerRequestKind::OpenAddress, "https://example.org/", {}},
+        {"no documentation installed", BrokerRequestKind::OpenDocument, "", {}},
     };
     for (const FactsCase& c : cases) {
         RecordingRunner runner;
         bool launched = false;
         const BrokerReply reply =
-            answerBrokerRequest(c.request, c.facts, runner, [&](const Arguments&) {
+            answerBrokerRequest({c.kind, c.argument}, c.facts, runner, [&](const Arguments&) {
                 launched = true;
                 return true;
             });

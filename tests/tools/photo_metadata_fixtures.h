@@ -5,6 +5,7 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 
@@ -92,10 +93,10 @@ inline Bytes xmpSegment(const std::string& titleXml) {
 
 // A PNG chunk with its length and CRC.
 inline Bytes pngChunk(const std::string& type, const Bytes& data) {
-    Bytes chunk;
-    for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(data.size() >> shift));
-    chunk.insert(chunk.end(), type.begin(), type.end());
-    chunk.insert(chunk.end(), data.begin(), data.end());
+    Bytes chunk(8 + data.size());
+    for (int i = 0; i < 4; ++i) chunk[size_t(i)] = uint8_t(data.size() >> (24 - 8 * i));
+    std::copy_n(type.begin(), std::min<size_t>(type.size(), 4), chunk.begin() + 4);
+    std::copy(data.begin(), data.end(), chunk.begin() + 8);
     const uLong crc = crc32(crc32(0, nullptr, 0), chunk.data() + 4, uInt(4 + data.size()));
     for (int shift = 24; shift >= 0; shift -= 8) chunk.push_back(uint8_t(crc >> shift));
     return chunk;

@@ -35,9 +35,14 @@ std::string describeDuration(std::chrono::milliseconds duration) {
     if (seconds < 0) seconds = 0;
     const long long hours = seconds / 3600, minutes = seconds / 60 % 60, rest = seconds % 60;
     std::string text;
-    if (hours) text += std::to_string(hours) + " h";
-    if (minutes) text += (text.empty() ? "" : " ") + std::to_string(minutes) + " min";
-    if (rest || text.empty()) text += (text.empty() ? "" : " ") + std::to_string(rest) + " s";
+    const auto add = [&text](long long count, const char* unit) {
+        if (!text.empty()) text += ' ';
+        text += std::to_string(count);
+        text += unit;
+    };
+    if (hours) add(hours, " h");
+    if (minutes) add(minutes, " min");
+    if (rest || text.empty()) add(rest, " s");
     return text;
 }
 
@@ -66,7 +71,7 @@ int printStatus() {
     printField("session:", probe.kind.toStdString());
     if (probe.source) {
         printField("idle source:", probe.source->description().toStdString());
-        printField("", "(" + probe.reason.toStdString() + ")");
+        printField("", '(' + probe.reason.toStdString() + ')');
     } else {
         printField("idle source:", "none: " + probe.reason.toStdString());
     }
