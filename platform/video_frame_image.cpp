@@ -2,7 +2,7 @@
 
 #include <QVideoFrameFormat>
 
-#include "picture/yuv_to_rgb.h"
+#include "core/yuv_to_rgb.h"
 
 namespace glimmora {
 

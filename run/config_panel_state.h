@@ -13,8 +13,8 @@
 
 #include <cstdint>
 
+#include "run/effect_selection.h"
 #include "settings/effective_settings.h"
-#include "trans/effect_selection.h"
 
 namespace glimmora {
 

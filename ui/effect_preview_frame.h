@@ -4,7 +4,7 @@
 // the program's resources, the transition runner that plays the previews on
 // their own worker thread (each step is copied onto the surface on the GUI
 // thread, so the dialog stays responsive), and the 200 ms preview timer.
-// The rules are EffectPreview's (trans/effect_preview.h).
+// The rules are EffectPreview's (run/effect_preview.h).
 
 #include <QFrame>
 #include <QTimer>
@@ -15,7 +15,7 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "platform/qt_screen.h"
-#include "trans/effect_preview.h"
+#include "run/effect_preview.h"
 #include "trans/transition_runner.h"
 
 namespace glimmora {

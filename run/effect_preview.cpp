@@ -1,4 +1,4 @@
-#include "trans/effect_preview.h"
+#include "run/effect_preview.h"
 
 #include "trans/effect_catalogue.h"
 

@@ -1,15 +1,15 @@
 // The effect list's check marks as an effect set string, and the live preview
 // played by a real transition worker on a headless surface.
 
-#include "trans/effect_preview.h"
+#include "run/effect_preview.h"
 
 #include <gtest/gtest.h>
 
 #include <atomic>
 #include <future>
 
+#include "run/effect_selection.h"
 #include "tests/trans/effect_pictures.h"
-#include "trans/effect_selection.h"
 #include "trans/headless_surface.h"
 
 namespace glimmora::test {

@@ -1,4 +1,4 @@
-#include "trans/effect_selection.h"
+#include "run/effect_selection.h"
 
 namespace glimmora {
 

@@ -1,4 +1,4 @@
-#include "picture/yuv_to_rgb.h"
+#include "core/yuv_to_rgb.h"
 
 #include <gtest/gtest.h>
 
