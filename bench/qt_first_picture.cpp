@@ -122,7 +122,7 @@ int main(int argc, char** argv) {
                                                           {"XDG_CONFIG_HOME", dir.file("config")},
                                                           {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
                                                           {"NO_AT_BRIDGE", "1"}};
-        if (unrestricted) environment["GLIMMORA_UNRESTRICTED"] = "1";
+        if (unrestricted) environment.emplace("GLIMMORA_UNRESTRICTED", std::string(1, '1'));
         // The root window is cleared, so nothing from the run before is seen.
         XClearWindow(display, DefaultRootWindow(display));
         XSync(display, False);
