@@ -6,23 +6,12 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/run_command.h"
+#include "tests/tools/option_cases.h"
 
 namespace glimmora::test {
 namespace {
 
 const std::string kPack = std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack";
-
-struct OptionCase {
-    std::string arguments;  // after "glimmora-pack"; @ stands for the test's folder
-    int status;
-    std::string option;  // the option the case feeds, named in the message of a bad one
-};
-
-std::string expanded(std::string text, const std::string& folder) {
-    for (size_t at = text.find('@'); at != std::string::npos; at = text.find('@', at + 1))
-        text.replace(at, 1, folder);
-    return text;
-}
 
 TEST(PackOptions, EveryOptionTakesAGoodValueAndRefusesABadOne) {
     TempDir dir;
