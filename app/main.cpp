@@ -107,7 +107,7 @@ int runPreview(const StartupRequest& request, const std::string& packageFile) {
     QImage picture;
     try {
         DecodedPicture decoded;
-        if (LoadPreviewPicture(packageFile, decoders, decoded)) picture = toQImage(decoded.bitmap);
+        if (loadPreviewPicture(packageFile, decoders, decoded)) picture = toQImage(decoded.bitmap);
     } catch (const std::exception&) {
         // A preview picture that cannot be read leaves the preview black.
     }

@@ -6,8 +6,8 @@
 #include <stdexcept>
 #include <system_error>
 
-#include "exit/credit_link.h"
-#include "exit/wallpaper.h"
+#include "desktop/credit_link.h"
+#include "desktop/wallpaper.h"
 #include "package/temp_folder.h"
 #include "platform/media_registry.h"
 #include "platform/run_restriction.h"

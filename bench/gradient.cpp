@@ -23,12 +23,15 @@ void BM_Gradient(benchmark::State& state) {
     }
 }
 
-void Sizes(benchmark::internal::Benchmark* b) {
+void benchmarkSizes(benchmark::internal::Benchmark* b) {
     for (int style = 1; style <= 8; ++style) b->Args({style, 3840, 2160});
     for (int style = 1; style <= 8; ++style) b->Args({style, 1920, 1080});
 }
 
 }  // namespace
 
-BENCHMARK(BM_Gradient)->Apply(Sizes)->ArgNames({"style", "w", "h"})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Gradient)
+    ->Apply(benchmarkSizes)
+    ->ArgNames({"style", "w", "h"})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -81,8 +81,8 @@ void decodeAndCompose(benchmark::State& state, int screenWidth, int screenHeight
     for (auto _ : state) {
         Bitmap32 composition = pool.acquire(screenWidth, screenHeight);
         composition = backdrop;
-        registry.decodeFile(path, DecodeHintForMode(0, screenWidth, screenHeight), picture);
-        const Rect r = DestinationRect(0, screenWidth, screenHeight, picture.naturalWidth,
+        registry.decodeFile(path, decodeHintForMode(0, screenWidth, screenHeight), picture);
+        const Rect r = destinationRect(0, screenWidth, screenHeight, picture.naturalWidth,
                                        picture.naturalHeight, random);
         ComposePicture(picture.bitmap, composition, r, true, nullptr);
         benchmark::DoNotOptimize(composition.bits());
@@ -113,7 +113,7 @@ void BM_DecodeOnlyFor1920x1080(benchmark::State& state) {
     registerEngineDecoders(registry);
     DecodedPicture picture;
     for (auto _ : state) {
-        registry.decodeFile(path, DecodeHintForMode(0, 1920, 1080), picture);
+        registry.decodeFile(path, decodeHintForMode(0, 1920, 1080), picture);
         benchmark::DoNotOptimize(picture.bitmap.bits());
     }
 }

@@ -215,7 +215,7 @@ int main(int argc, char** argv) {
         runner.StartTransition(timed, pictures[flip], effect, kFrameDelay, steps, false,
                                [&loop] { loop.quit(); });
         loop.exec();
-        runner.WaitUntilIdle();
+        runner.waitUntilIdle();
         const std::vector<Wall::time_point>& at = timed.steps;
         int onTime = 0;
         double worst = 0;
@@ -232,7 +232,7 @@ int main(int argc, char** argv) {
             at.empty() ? 0 : std::chrono::duration<double, std::milli>(at.back() - start).count();
         const double plan = double(at.size()) * kFrameDelay;
         std::printf("%-4d %-28s %6zu %9.1f%% %10.1f %10.1f %11.2fx\n", effect,
-                    std::string(EffectName(effect)).c_str(), at.size(),
+                    std::string(effectName(effect)).c_str(), at.size(),
                     at.empty() ? 0 : 100.0 * onTime / double(at.size()), worst, total,
                     plan > 0 ? total / plan : 0);
     }

@@ -76,7 +76,7 @@ int main(int argc, char** argv) {
     for (int minute = 1; minute <= minutes; ++minute) {
         const uint64_t end = uint64_t(minute) * 60000;
         while (scheduler.now() < end && scheduler.runNext(uint32_t(end - scheduler.now())))
-            show.runner().WaitUntilIdle();
+            show.runner().waitUntilIdle();
         const long rss = residentKiB();
         if (minute == 1) first = rss;
         peak = std::max(peak, rss);

@@ -234,7 +234,7 @@ int main(int argc, char** argv) {
         std::memcpy(screen.bits(), oldPicture.bits(), screen.pixelCount() * sizeof(Pixel));
         const StepTimes t = timeEffect(e, picture, screen, n, pool);
         std::printf("%-4d %-34s %6d | %8.3f %8.3f %8.3f | %8.3f %8.3f\n", e,
-                    std::string(EffectName(e)).c_str(), t.steps, t.workMean, t.workP99, t.workMax,
+                    std::string(effectName(e)).c_str(), t.steps, t.workMean, t.workP99, t.workMax,
                     t.wholeMean, t.wholeMax);
         std::fflush(stdout);
     }

@@ -77,7 +77,7 @@ std::vector<double> play(const std::string& saver, int order, bool ahead, int ti
         // The item on screen, the first one included, until the tick.
         std::this_thread::sleep_for(std::chrono::seconds(1));
         if (!scheduler.runNext()) break;
-        show.runner().WaitUntilIdle();
+        show.runner().waitUntilIdle();
         ui.runPending();
     }
     return delays;

@@ -127,7 +127,7 @@ void writeTable(const std::string& path) {
                  "(2160p) | Mean ms | Worst ms | Worst / memcpy |\n");
     std::fprintf(out, "|---|---|---|---|---|---|---|---|---|---|\n");
     for (int e = gFirst; e <= gLast; ++e) {
-        const std::string_view name = EffectName(e);
+        const std::string_view name = effectName(e);
         std::fprintf(out, "| %d | %.*s |", e, int(name.size()), name.data());
         for (const Size& s : kSizes) {
             const Result& r = gResults[{e, s.w}];

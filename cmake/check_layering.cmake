@@ -1,10 +1,11 @@
 # Fails when a folder includes a folder above it in the layering:
-#   core -> package -> settings -> picture -> compose -> trans, sound -> slideshow
-#   -> exit -> run -> platform -> ui -> app, tools
+#   core -> package -> settings -> picture -> desktop, compose -> trans, sound
+#   -> slideshow -> exit -> run -> platform -> ui -> app, tools
 # A folder may include itself and any folder of a lower rank; folders of the
-# same rank (trans and sound, app and tools) do not include each other.
+# same rank (desktop and compose, trans and sound, app and tools) do not
+# include each other.
 # Run as: cmake -DSOURCE_DIR=<repository> -P check_layering.cmake
-set(ranks core 0 package 1 settings 2 picture 3 compose 4 trans 5 sound 5 slideshow 6
+set(ranks core 0 package 1 settings 2 picture 3 desktop 4 compose 4 trans 5 sound 5 slideshow 6
           exit 7 run 8 platform 9 ui 10 app 11 tools 11)
 list(LENGTH ranks count)
 math(EXPR last "${count} - 1")

@@ -5,7 +5,7 @@ set(GLIMMORA_DOC_DIR ${CMAKE_INSTALL_DATADIR}/doc/glimmora)
 
 # The credit link opens the home page the build names, else this README where
 # the installation puts it.
-set_property(SOURCE ${CMAKE_SOURCE_DIR}/exit/credit_link.cpp APPEND PROPERTY COMPILE_DEFINITIONS
+set_property(SOURCE ${CMAKE_SOURCE_DIR}/desktop/credit_link.cpp APPEND PROPERTY COMPILE_DEFINITIONS
              GLIMMORA_HOME_PAGE="${GLIMMORA_HOME_PAGE}"
              GLIMMORA_INSTALLED_README="${CMAKE_INSTALL_PREFIX}/${GLIMMORA_DOC_DIR}/README.md")
 

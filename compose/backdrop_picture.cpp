@@ -75,7 +75,7 @@ void DrawBackdropPicture(Bitmap32& canvas, int width, int height, int placement,
     DrawGraphicScaled(picture, canvas, FitRect(width, height, pw, ph), width, height, scratch);
 }
 
-Bitmap32 LoadBackdropPicture(const Package& package, const PictureDecoderRegistry& decoders) {
+Bitmap32 loadBackdropPicture(const Package& package, const PictureDecoderRegistry& decoders) {
     const std::string path = tempFilePath(kBackdropFilePrefix, package.header.BackdropPictureExt);
     if (!Extract(backdropRequest(package, path)))
         throw DecodeError("the backdrop picture cannot be extracted");

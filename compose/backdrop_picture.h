@@ -36,6 +36,6 @@ void DrawGraphicScaled(const Bitmap32& picture, Bitmap32& canvas, const Rect& re
 // folder as "SSBG" + its extension, where it stays, and decodes it at natural
 // size. Throws DecodeError when it cannot be extracted or decoded; the package
 // is then unusable.
-Bitmap32 LoadBackdropPicture(const Package& package, const PictureDecoderRegistry& decoders);
+Bitmap32 loadBackdropPicture(const Package& package, const PictureDecoderRegistry& decoders);
 
 }  // namespace glimmora

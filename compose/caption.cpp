@@ -22,7 +22,7 @@ Caption Caption::fromItem(const ItemRecord& item) {
     return caption;
 }
 
-std::vector<std::string_view> SplitCaptionLines(std::string_view text) {
+std::vector<std::string_view> splitCaptionLines(std::string_view text) {
     std::vector<std::string_view> lines;
     size_t start = 0;
     for (size_t i = 0; i < text.size(); ++i) {
@@ -47,7 +47,7 @@ void DrawCaptionText(Bitmap32& bitmap, TextRenderer& renderer, const Caption& ca
                         colourToPixel(caption.boxColour));
     const Pixel colour = colourToPixel(caption.textColour);
     if (caption.smooth) {
-        for (const std::string_view line : SplitCaptionLines(caption.text)) {
+        for (const std::string_view line : splitCaptionLines(caption.text)) {
             if (caption.shadow)
                 drawSmoothLine(bitmap, renderer, font, line, g.left + 1, g.top + 1, kOpaqueBlack);
             drawSmoothLine(bitmap, renderer, font, line, g.left, g.top, colour);

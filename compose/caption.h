@@ -46,6 +46,6 @@ void DrawItemCaption(const std::vector<ItemRecord>& items, int index, Bitmap32& 
                      TextRenderer& renderer);
 
 // The lines of a text, split at CR LF, LF or CR.
-std::vector<std::string_view> SplitCaptionLines(std::string_view text);
+std::vector<std::string_view> splitCaptionLines(std::string_view text);
 
 }  // namespace glimmora

@@ -15,12 +15,12 @@
 
 namespace glimmora {
 
-int SizingModeOf(const ItemRecord& item, int stretchSetting) {
+int sizingModeOf(const ItemRecord& item, int stretchSetting) {
     return item.ItemStretch == -1 ? stretchSetting : item.ItemStretch;
 }
 
-DecodeHint ItemDecodeHint(const ItemRecord& item, int stretchSetting, int width, int height) {
-    return DecodeHintForMode(SizingModeOf(item, stretchSetting), width, height);
+DecodeHint itemDecodeHint(const ItemRecord& item, int stretchSetting, int width, int height) {
+    return decodeHintForMode(sizingModeOf(item, stretchSetting), width, height);
 }
 
 namespace {
@@ -31,7 +31,7 @@ const ItemRecord& pictureItem(const ComposeContext& context, int index) {
     const std::vector<ItemRecord>& items = context.package.items;
     if (index < 0 || size_t(index) >= items.size()) throw DecodeError("no such item");
     const ItemRecord& item = items[size_t(index)];
-    const ItemKind kind = ItemKindOf(item.Ext);
+    const ItemKind kind = itemKindOf(item.Ext);
     if (kind == ItemKind::Video || kind == ItemKind::Flash)
         throw DecodeError("not a picture: " + item.Ext);
     return item;
@@ -43,23 +43,23 @@ Rect ItemComposer::compose(const ComposeContext& context, int index, const std::
                            Bitmap32& composition) {
     const ItemRecord& item = pictureItem(context, index);
     context.decoders.decodeFile(
-        path, ItemDecodeHint(item, context.stretch, composition.width(), composition.height()),
+        path, itemDecodeHint(item, context.stretch, composition.width(), composition.height()),
         decoded_);
     return composeDecoded(context, index, composition);
 }
 
 Rect ItemComposer::composeDecoded(const ComposeContext& context, int index, Bitmap32& composition) {
     const ItemRecord& item = pictureItem(context, index);
-    const bool gif = ItemKindOf(item.Ext) == ItemKind::Gif;
-    const int mode = SizingModeOf(item, context.stretch);
+    const bool gif = itemKindOf(item.Ext) == ItemKind::Gif;
+    const int mode = sizingModeOf(item, context.stretch);
     const int width = composition.width(), height = composition.height();
 
     Bitmap32& picture = decoded_.bitmap;
     if (gif) {
         if (decoded_.transparentIndex >= 0)
-            KeyOutPixel(picture, decoded_.transparentPixel, colourToPixel(context.backColour1));
+            keyOutPixel(picture, decoded_.transparentPixel, colourToPixel(context.backColour1));
     } else if (!decoded_.opaque) {
-        FlattenOntoBlack(picture);
+        flattenOntoBlack(picture);
     }
     ApplyPictureFlags(picture, uint32_t(item.PictureFlags));
 
@@ -68,7 +68,7 @@ Rect ItemComposer::composeDecoded(const ComposeContext& context, int index, Bitm
     if (hasMask_) LoadMask(context.package, context.decoders, item.MaskIndex, mask_);
 
     // The place comes from the picture's natural size, whatever size it was decoded at.
-    const Rect rect = DestinationRect(mode, width, height, decoded_.naturalWidth,
+    const Rect rect = destinationRect(mode, width, height, decoded_.naturalWidth,
                                       decoded_.naturalHeight, context.random);
     ComposePicture(picture, composition, rect, !gif, hasMask_ ? &mask_ : nullptr);
     if (context.logo) context.logo->draw(composition);

@@ -58,8 +58,8 @@ class ItemComposer {
 };
 
 // The sizing mode of an item: its own, or the setting when it has none (-1).
-int SizingModeOf(const ItemRecord& item, int stretchSetting);
+int sizingModeOf(const ItemRecord& item, int stretchSetting);
 // How the item's picture is decoded for a composition of width x height.
-DecodeHint ItemDecodeHint(const ItemRecord& item, int stretchSetting, int width, int height);
+DecodeHint itemDecodeHint(const ItemRecord& item, int stretchSetting, int width, int height);
 
 }  // namespace glimmora

@@ -55,7 +55,7 @@ Rect randomlyFitted(int sw, int sh, int pw, int ph, Random& random) {
 
 }  // namespace
 
-Rect DestinationRect(int mode, int sw, int sh, int pw, int ph, Random& random) {
+Rect destinationRect(int mode, int sw, int sh, int pw, int ph, Random& random) {
     const bool larger = pw > sw || ph > sh;
     switch (mode) {
         case 0:

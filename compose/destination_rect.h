@@ -14,7 +14,7 @@ namespace glimmora {
 // stretch, 2 natural centred, 3 natural random, 4 shrink-to-fit centred, 5
 // shrink-to-fit random, anything else fit at a random place). random is drawn
 // from for the random modes only.
-Rect DestinationRect(int mode, int screenWidth, int screenHeight, int pictureWidth,
+Rect destinationRect(int mode, int screenWidth, int screenHeight, int pictureWidth,
                      int pictureHeight, Random& random);
 
 }  // namespace glimmora

@@ -23,7 +23,7 @@ struct GradientJob {
     GradientEdgeBankPaths& bank;
 
     Pixel colour(int32_t i, int32_t denominator) const {
-        return GradientStepColour(colour1, colour2, i, denominator);
+        return gradientStepColour(colour1, colour2, i, denominator);
     }
 };
 
@@ -206,7 +206,7 @@ GradientStyle gradientStyleOf(int32_t number) {
                                                                            : GradientStyle::Flat;
 }
 
-Pixel GradientStepColour(PackageColour colour1, PackageColour colour2, int32_t i,
+Pixel gradientStepColour(PackageColour colour1, PackageColour colour2, int32_t i,
                          int32_t denominator) {
     auto channel = [&](int shift) {
         const int32_t from = int32_t((colour1 >> shift) & 0xFF);

@@ -33,7 +33,7 @@ namespace glimmora {
 // their low three bytes count): each byte moves by MulDiv(i, difference,
 // denominator), modulo 256, as an opaque pixel. Step 0 is colour 1 and step
 // denominator is colour 2; a denominator of 0 gives colour 1.
-Pixel GradientStepColour(PackageColour colour1, PackageColour colour2, int32_t i,
+Pixel gradientStepColour(PackageColour colour1, PackageColour colour2, int32_t i,
                          int32_t denominator);
 
 // The styles by the numbers a package stores.

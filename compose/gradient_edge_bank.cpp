@@ -44,7 +44,7 @@ bool paintNestedRow(Pixel* line, int32_t width, int32_t n, const Pixel* colours,
     if (!nested) return false;
     runs[count++] = {outer.right, outerColour};
     while (rightCount > 0) runs[count++] = rightRuns[--rightCount];
-    FillRuns(line, 0, runs, count);
+    fillRuns(line, 0, runs, count);
     return true;
 }
 
@@ -161,7 +161,7 @@ bool GradientEdgeBankPaths::paintWedges(Bitmap32& work, PackageColour colour1,
         return slot;
     };
     for (int32_t i = 0; i <= 255; ++i) {
-        const Pixel colour = GradientStepColour(colour1, colour2, i, 255);
+        const Pixel colour = gradientStepColour(colour1, colour2, i, 255);
         for (int side = kLeft; side < kSides; ++side) {
             Corner v[3] = {{c, -1},
                            {outlinePoint(side, i), side * kPoints + i},
@@ -230,7 +230,7 @@ bool GradientEdgeBankPaths::paintWedges(Bitmap32& work, PackageColour colour1,
         size_t count = 0;
         const bool tiled = wedgeRuns(wedges, ends, y, w, runs, count);
         if (tiled) {
-            FillRuns(line, 0, runs, count);
+            fillRuns(line, 0, runs, count);
             for (const Triangle& t : lastStep) paintWedge(line, y, t);
         } else {
             for (const Triangle& t : triangles_) paintWedge(line, y, t);
@@ -255,7 +255,7 @@ bool GradientEdgeBankPaths::paintQuadrilaterals(Bitmap32& work, PackageColour co
     int32_t* leftTurn = turnRows_.data();
     int32_t* rightTurn = turnRows_.data() + n;
     for (int32_t i = 0; i < n; ++i) {
-        colours_[size_t(i)] = GradientStepColour(colour1, colour2, i, 255);
+        colours_[size_t(i)] = gradientStepColour(colour1, colour2, i, 255);
         const int32_t y = MulDiv(i, h / 2, 255);
         leftTurn[i] = y;
         rightTurn[i] = h - y;

@@ -8,7 +8,7 @@
 
 namespace glimmora {
 
-void MaskFromPicture(const Bitmap32& picture, int maskType, Bitmap32& bitmap) {
+void maskFromPicture(const Bitmap32& picture, int maskType, Bitmap32& bitmap) {
     bitmap.setSize(picture.width(), picture.height());
     if (maskType == 0) {
         bitmap = picture;
@@ -30,7 +30,7 @@ void LoadMask(const Package& package, const PictureDecoderRegistry& decoders, in
         if (Extract(maskRequest(package, mask, path))) {
             DecodedPicture decoded;
             decoders.decodeFile(path, DecodeHint{}, decoded);
-            MaskFromPicture(decoded.bitmap, mask.MaskType, bitmap);
+            maskFromPicture(decoded.bitmap, mask.MaskType, bitmap);
         }
     } catch (const std::exception&) {
         // A mask that cannot be loaded leaves the bitmap as it is.

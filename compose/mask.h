@@ -18,6 +18,6 @@ void LoadMask(const Package& package, const PictureDecoderRegistry& decoders, in
 
 // The mask bitmap from a decoded mask picture of the given type (0 BMP: colours
 // taken as they are; other types: drawn by their alpha over black).
-void MaskFromPicture(const Bitmap32& picture, int maskType, Bitmap32& bitmap);
+void maskFromPicture(const Bitmap32& picture, int maskType, Bitmap32& bitmap);
 
 }  // namespace glimmora

@@ -15,7 +15,7 @@ constexpr int32_t kBlock = 8;
 }  // namespace
 
 GLIMMORA_VECTOR_CLONES
-void FillRuns(Pixel* line, int32_t start, const ColourRun* runs, size_t count) {
+void fillRuns(Pixel* line, int32_t start, const ColourRun* runs, size_t count) {
     if (count == 0) return;
     const int32_t last = runs[count - 1].end;
     // Every run writes a block from its start, whatever its length, and more

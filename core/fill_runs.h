@@ -23,6 +23,6 @@ struct ColourRun {
 // and run 0 starts at start. Ends must not decrease and none may be below start;
 // a run that ends where the one before ended is empty. Nothing outside
 // [start, runs[count - 1].end) is written; no runs paint nothing.
-void FillRuns(Pixel* line, int32_t start, const ColourRun* runs, size_t count);
+void fillRuns(Pixel* line, int32_t start, const ColourRun* runs, size_t count);
 
 }  // namespace glimmora

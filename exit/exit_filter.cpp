@@ -37,7 +37,7 @@ ExitDecision DeactivateScrSaver(const InputEvent& event, const ExitFilterInput& 
         const bool moved = movedBeyondThreshold(input.cursor, input.reference);
         if (input.presentation && moved) {
             decision.moveReference = true;
-            decision.showStrip = true;
+            decision.showControlStrip = true;
             decision.showCursor = true;
         }
         if (!s.ExitMouseMove) {
@@ -76,11 +76,11 @@ ExitDecision ExitFilter::filter(const InputEvent& event, ScreenPoint cursor) {
     const ExitDecision decision = DeactivateScrSaver(event, input);
 
     if (decision.moveReference) reference_ = cursor;
-    if (decision.showStrip) actions_.ShowControlStrip();
-    if (decision.showCursor) actions_.ShowCursor();
+    if (decision.showControlStrip) actions_.showControlStrip();
+    if (decision.showCursor) actions_.showCursor();
     if (decision.nextAction) actions_.ActNextExecute();
     if (decision.setWallpaper) actions_.SetCurrentImageAsWallpaper();
-    if (decision.callFinish) actions_.FinishScreenSaver(decision.exit);
+    if (decision.callFinish) runEnd_.FinishScreenSaver(decision.exit);
     return decision;
 }
 

@@ -13,6 +13,7 @@
 
 #include "core/rect.h"
 #include "exit/exit_conditions.h"
+#include "slideshow/run_end.h"
 #include "slideshow/run_flags.h"
 
 namespace glimmora {
@@ -57,13 +58,13 @@ struct ExitFilterInput {
 };
 
 struct ExitDecision {
-    bool exit = false;           // hand to FinishScreenSaver as its request
-    bool callFinish = false;     // FinishScreenSaver is called (with exit) at all
-    bool moveReference = false;  // the reference point becomes the cursor position
-    bool showStrip = false;      // show the control strip and restart its 5000 ms hide timer
-    bool showCursor = false;     // cursor switch: visible
-    bool nextAction = false;     // presentation: run the Next action
-    bool setWallpaper = false;   // set the current picture as the desktop wallpaper
+    bool exit = false;              // hand to FinishScreenSaver as its request
+    bool callFinish = false;        // FinishScreenSaver is called (with exit) at all
+    bool moveReference = false;     // the reference point becomes the cursor position
+    bool showControlStrip = false;  // show the control strip and restart its 5000 ms hide timer
+    bool showCursor = false;        // cursor switch: visible
+    bool nextAction = false;        // presentation: run the Next action
+    bool setWallpaper = false;      // set the current picture as the desktop wallpaper
 
     bool operator==(const ExitDecision&) const = default;
 };
@@ -74,27 +75,28 @@ bool movedBeyondThreshold(ScreenPoint cursor, ScreenPoint reference);
 
 ExitDecision DeactivateScrSaver(const InputEvent& event, const ExitFilterInput& input);
 
-// What carrying out a decision calls; implemented by the main window.
+// What carrying out a decision calls besides the end of the run; implemented
+// by the run's session.
 class ExitFilterActions {
   public:
     virtual ~ExitFilterActions() = default;
-    virtual void FinishScreenSaver(bool exit) = 0;
     virtual void SetCurrentImageAsWallpaper() = 0;
     // Show the control strip and (re)start its hide timer at 5000 ms.
-    virtual void ShowControlStrip() = 0;
+    virtual void showControlStrip() = 0;
     virtual void ActNextExecute() = 0;
     // The cursor switch: make the cursor visible.
-    virtual void ShowCursor() = 0;
+    virtual void showCursor() = 0;
 };
 
 class ExitFilter {
   public:
     ExitFilter(ExitSettings settings, const RunFlags& runFlags, bool wallpaperKeyAllowed,
-               ExitFilterActions& actions)
+               ExitFilterActions& actions, RunEnd& runEnd)
         : settings_(settings),
           runFlags_(runFlags),
           wallpaperKeyAllowed_(wallpaperKeyAllowed),
-          actions_(actions) {}
+          actions_(actions),
+          runEnd_(runEnd) {}
 
     // Taken each time the main window is shown.
     void takeReferencePoint(ScreenPoint cursor) { reference_ = cursor; }
@@ -109,6 +111,7 @@ class ExitFilter {
     const RunFlags& runFlags_;
     bool wallpaperKeyAllowed_;
     ExitFilterActions& actions_;
+    RunEnd& runEnd_;
     ScreenPoint reference_;
     Rect strip_;
 };

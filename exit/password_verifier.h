@@ -8,12 +8,12 @@ class PasswordVerifier {
   public:
     virtual ~PasswordVerifier() = default;
     // True when the run may end.
-    virtual bool VerifyPassword() = 0;
+    virtual bool verifyPassword() = 0;
 };
 
 class DesktopLockerPasswordVerifier final : public PasswordVerifier {
   public:
-    bool VerifyPassword() override { return true; }
+    bool verifyPassword() override { return true; }
 };
 
 }  // namespace glimmora

@@ -41,7 +41,7 @@ void ShutdownSequencer::FinishScreenSaver(bool exit) {
         driver_.Suspend();
         if (confirmationNeeded_) {
             bool granted = false;
-            ignoringErrors([&] { granted = verifier_.VerifyPassword(); });
+            ignoringErrors([&] { granted = verifier_.verifyPassword(); });
             if (!granted) exit = false;
         }
         driver_.Resume();

@@ -27,6 +27,7 @@
 #include "exit/password_verifier.h"
 #include "slideshow/cursor_switch.h"
 #include "slideshow/driver.h"
+#include "slideshow/run_end.h"
 #include "slideshow/run_flags.h"
 #include "slideshow/window_host.h"
 #include "trans/transition_state.h"
@@ -41,17 +42,17 @@ struct ShutdownFacts {
     bool customPlaylistInUse = false;     // the user's own files are never deleted
 };
 
-class ShutdownSequencer {
+class ShutdownSequencer final : public RunEnd {
   public:
     ShutdownSequencer(ShutdownFacts facts, SlideshowDriver& driver, TransitionState& transition,
                       RunFlags& runFlags, PasswordVerifier& verifier, WindowHost& window,
                       CursorSwitch& cursor);
 
-    void FinishScreenSaver(bool exit);
+    void FinishScreenSaver(bool exit) override;
     void FormClose();
     // Shows the exit banner the first time it is called after the main window
     // closed, when the package has one; other calls do nothing.
-    void DisplayExitBanner();
+    void DisplayExitBanner() override;
 
     bool closed() const { return closed_; }
     // The run closed while a transition played and the banner still waits for

@@ -7,7 +7,7 @@
 
 namespace glimmora {
 
-ItemKind ItemKindOf(std::string_view extension) {
+ItemKind itemKindOf(std::string_view extension) {
     std::string upper(extension);
     std::transform(upper.begin(), upper.end(), upper.begin(),
                    [](unsigned char c) { return char(std::toupper(c)); });

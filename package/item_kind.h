@@ -7,9 +7,9 @@ namespace glimmora {
 
 enum class ItemKind { Picture, Gif, Video, Flash };
 
-ItemKind ItemKindOf(std::string_view extension);
+ItemKind itemKindOf(std::string_view extension);
 inline bool isFlashExtension(std::string_view extension) {
-    return ItemKindOf(extension) == ItemKind::Flash;
+    return itemKindOf(extension) == ItemKind::Flash;
 }
 
 }  // namespace glimmora

@@ -29,7 +29,7 @@ std::string_view pictureExtensionOfData(std::span<const uint8_t> data) {
     return {};
 }
 
-bool LoadConfigBanner(const Package& package, const PictureDecoderRegistry& decoders,
+bool loadConfigBanner(const Package& package, const PictureDecoderRegistry& decoders,
                       DecodedPicture& out) {
     const int64_t size = package.header.ConfigBannerSize;
     if (size <= 0) return false;

@@ -19,7 +19,7 @@ std::string_view pictureExtensionOfData(std::span<const uint8_t> data);
 // Decodes the package's web banner. False when the package has none
 // (ConfigBannerSize 0); throws DecodeError when its data cannot be read or
 // decoded (the panel then shows an empty banner frame).
-bool LoadConfigBanner(const Package& package, const PictureDecoderRegistry& decoders,
+bool loadConfigBanner(const Package& package, const PictureDecoderRegistry& decoders,
                       DecodedPicture& out);
 
 }  // namespace glimmora

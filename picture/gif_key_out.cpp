@@ -2,7 +2,7 @@
 
 namespace glimmora {
 
-void KeyOutPixel(Bitmap32& bitmap, Pixel key, Pixel replacement) {
+void keyOutPixel(Bitmap32& bitmap, Pixel key, Pixel replacement) {
     const Pixel transparent = replacement & 0x00FFFFFFu;
     Pixel* p = bitmap.bits();
     const size_t n = bitmap.pixelCount();
@@ -10,7 +10,7 @@ void KeyOutPixel(Bitmap32& bitmap, Pixel key, Pixel replacement) {
 }
 
 void KeyOutGifColour(Bitmap32& bitmap, PackageColour colour, PackageColour backColour1) {
-    KeyOutPixel(bitmap, colourToPixel(colour), colourToPixel(backColour1));
+    keyOutPixel(bitmap, colourToPixel(colour), colourToPixel(backColour1));
 }
 
 }  // namespace glimmora

@@ -10,7 +10,7 @@ namespace glimmora {
 
 // Every pixel equal to key (compared as whole 32-bit values) becomes the red,
 // green and blue of replacement with alpha 0.
-void KeyOutPixel(Bitmap32& bitmap, Pixel key, Pixel replacement);
+void keyOutPixel(Bitmap32& bitmap, Pixel key, Pixel replacement);
 
 // The same with package colours: colour and backColour1 are converted to opaque
 // pixels (system colours resolved) first.

@@ -2,7 +2,7 @@
 
 namespace glimmora {
 
-void FlattenOntoBlack(Bitmap32& bitmap) {
+void flattenOntoBlack(Bitmap32& bitmap) {
     Pixel* p = bitmap.bits();
     const size_t n = bitmap.pixelCount();
     for (size_t i = 0; i < n; ++i) {

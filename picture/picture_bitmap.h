@@ -11,6 +11,6 @@ namespace glimmora {
 
 // Every pixel with alpha below 255 takes its colour blended over black by its
 // alpha, and alpha 255; opaque pixels stay as they are.
-void FlattenOntoBlack(Bitmap32& bitmap);
+void flattenOntoBlack(Bitmap32& bitmap);
 
 }  // namespace glimmora

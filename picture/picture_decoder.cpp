@@ -111,7 +111,7 @@ void registerEngineDecoders(PictureDecoderRegistry& registry) {
     for (const char* extension : {"bmp", "dib", "rle"}) registry.add(extension, bmp);
 }
 
-DecodeHint DecodeHintForMode(int mode, int screenWidth, int screenHeight) {
+DecodeHint decodeHintForMode(int mode, int screenWidth, int screenHeight) {
     switch (mode) {
         case 1:
             return {screenWidth, screenHeight, false};

@@ -107,6 +107,6 @@ void registerEngineDecoders(PictureDecoderRegistry& registry);
 // The hint for a sizing mode (0..5 and the values outside) on a screen of
 // screenWidth x screenHeight: fitted modes get a fitted hint, mode 1 the whole
 // screen, the natural-size modes 2 and 3 none.
-DecodeHint DecodeHintForMode(int mode, int screenWidth, int screenHeight);
+DecodeHint decodeHintForMode(int mode, int screenWidth, int screenHeight);
 
 }  // namespace glimmora

@@ -4,7 +4,7 @@
 
 namespace glimmora {
 
-bool PngChunksFitInFile(std::span<const uint8_t> data) {
+bool pngChunksFitInFile(std::span<const uint8_t> data) {
     static constexpr uint8_t kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
     if (data.size() < sizeof kSignature || std::memcmp(data.data(), kSignature, 8) != 0)
         return false;

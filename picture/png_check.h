@@ -9,6 +9,6 @@
 
 namespace glimmora {
 
-bool PngChunksFitInFile(std::span<const uint8_t> data);
+bool pngChunksFitInFile(std::span<const uint8_t> data);
 
 }  // namespace glimmora

@@ -22,7 +22,7 @@ struct RemoveOnExit {
 
 }  // namespace
 
-bool LoadPreviewPicture(const std::string& programPath, const PictureDecoderRegistry& decoders,
+bool loadPreviewPicture(const std::string& programPath, const PictureDecoderRegistry& decoders,
                         DecodedPicture& out) {
     Package package;
     {

@@ -17,7 +17,7 @@ namespace glimmora {
 // window then stays black. Throws DecodeError when the program file cannot be
 // opened or the picture cannot be extracted or decoded; the file is closed and
 // the temporary file deleted on every way out.
-bool LoadPreviewPicture(const std::string& programPath, const PictureDecoderRegistry& decoders,
+bool loadPreviewPicture(const std::string& programPath, const PictureDecoderRegistry& decoders,
                         DecodedPicture& out);
 
 }  // namespace glimmora

@@ -5,7 +5,7 @@
 #include <QString>
 #include <QUrl>
 
-#include "exit/links.h"
+#include "desktop/links.h"
 #include "run/broker.h"
 
 namespace glimmora {

@@ -6,7 +6,7 @@
 // the desktop run anything. Package texts are single-byte (Latin-1) text.
 // Documents are the player's own installed files, named by the program.
 
-#include "exit/link_opener.h"
+#include "desktop/link_opener.h"
 
 namespace glimmora {
 

@@ -17,7 +17,7 @@ namespace glimmora {
 
 void QtPictureDecoder::decode(std::span<const uint8_t> data, const DecodeHint&,
                               DecodedPicture& out) const {
-    if (format_ == "png" && !PngChunksFitInFile(data)) throw DecodeError("png: damaged file");
+    if (format_ == "png" && !pngChunksFitInFile(data)) throw DecodeError("png: damaged file");
     const QByteArray bytes =
         QByteArray::fromRawData(reinterpret_cast<const char*>(data.data()), qsizetype(data.size()));
     QBuffer buffer;

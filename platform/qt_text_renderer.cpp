@@ -65,7 +65,7 @@ QFont QtTextRenderer::qtFont(const CaptionFont& font, int factor) const {
 
 TextSize QtTextRenderer::measure(const CaptionFont& font, std::string_view text) {
     const QFontMetrics metrics(qtFont(font));
-    const auto lines = SplitCaptionLines(text);
+    const auto lines = splitCaptionLines(text);
     int widest = 0;
     for (const std::string_view line : lines)
         widest = std::max(widest, metrics.horizontalAdvance(fromPackageText(line)));
@@ -84,7 +84,7 @@ void QtTextRenderer::drawText(Bitmap32& target, const CaptionFont& font, std::st
     painter.setPen(QColor::fromRgba(colour | 0xFF000000u));
     const QFontMetrics metrics(qt);
     int top = box.top;
-    for (const std::string_view line : SplitCaptionLines(text)) {
+    for (const std::string_view line : splitCaptionLines(text)) {
         painter.drawText(QPoint(box.left, top + metrics.ascent()), fromPackageText(line));
         top += metrics.height();
     }

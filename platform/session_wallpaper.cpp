@@ -6,8 +6,8 @@
 
 #include <cstdlib>
 
-#include "exit/command_wallpapers.h"
-#include "exit/wallpaper.h"
+#include "desktop/command_wallpapers.h"
+#include "desktop/wallpaper.h"
 #include "picture/picture_decoder.h"
 #include "run/broker.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // The DesktopWallpaper of the running session: the desktop's own setting where
-// the session is one the player knows (exit/desktop_wallpaper.h), on another
+// the session is one the player knows (desktop/desktop_wallpaper.h), on another
 // Wayland compositor a notice that it cannot be set, else the X root
 // window's background, as X wallpaper setters leave it: a pixmap kept after
 // the program ends, set as the root's background and named in the
@@ -9,8 +9,8 @@
 
 #include <memory>
 
-#include "exit/command_runner.h"
-#include "exit/desktop_wallpaper.h"
+#include "desktop/command_runner.h"
+#include "desktop/desktop_wallpaper.h"
 
 namespace glimmora {
 

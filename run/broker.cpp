@@ -12,8 +12,8 @@
 #include <cerrno>
 #include <memory>
 
-#include "exit/command_wallpapers.h"
-#include "exit/links.h"
+#include "desktop/command_wallpapers.h"
+#include "desktop/links.h"
 
 extern char** environ;
 

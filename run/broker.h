@@ -14,16 +14,16 @@
 #include <string>
 #include <vector>
 
-#include "exit/command_runner.h"
-#include "exit/desktop_wallpaper.h"
-#include "exit/link_opener.h"
+#include "desktop/command_runner.h"
+#include "desktop/desktop_wallpaper.h"
+#include "desktop/link_opener.h"
 #include "run/broker_request.h"
 
 namespace glimmora {
 
 // What the broker is told at start; nothing of it comes from a request.
 struct BrokerFacts {
-    std::string wallpaperFile;  // the file F2 writes (exit/wallpaper.h)
+    std::string wallpaperFile;  // the file F2 writes (desktop/wallpaper.h)
     DesktopKind desktop = DesktopKind::BareX;
     // The saver's links (exit link, exit banner's, website, configuration
     // banner's, the credit link's home page): only these may be opened.

@@ -24,7 +24,8 @@ SaverSession::SaverSession(SessionConfig config, SessionShow show, WindowHost& w
       shutdown_(std::move(config.facts), show.driver, show.transition, show.runFlags, verifier,
                 window, cursor_),
       exitFilter_(config.exit, show.runFlags, config.wallpaperKeyAllowed,
-                  static_cast<ExitFilterActions&>(*this)) {
+                  static_cast<ExitFilterActions&>(*this), shutdown_) {
+    show.driver.setRunEnd(&shutdown_);
     if (show.runFlags.presentation && hideTimer) {
         const Rect strip =
             controlStripRect(screen.width(), screen.height()).translated(screen.left, screen.top);
@@ -39,27 +40,19 @@ void SaverSession::start() {
     if (controls_) controls_->start();
 }
 
-void SaverSession::FinishScreenSaver(bool exit) {
-    shutdown_.FinishScreenSaver(exit);
-}
-
-void SaverSession::DisplayExitBanner() {
-    shutdown_.DisplayExitBanner();
-}
-
 void SaverSession::SetCurrentImageAsWallpaper() {
     window_.setCurrentPictureAsWallpaper();
 }
 
-void SaverSession::ShowControlStrip() {
-    if (controls_) controls_->ShowStrip();
+void SaverSession::showControlStrip() {
+    if (controls_) controls_->showControlStrip();
 }
 
 void SaverSession::ActNextExecute() {
     if (controls_) controls_->ActNextExecute();
 }
 
-void SaverSession::ShowCursor() {
+void SaverSession::showCursor() {
     cursor_.set(true);
 }
 

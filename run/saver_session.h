@@ -2,8 +2,8 @@
 // SaverSession: the parts of a full-screen or presentation run that stand
 // between the window and the show, wired together. Every input event goes
 // through the exit filter, which drives the presentation controls, the cursor
-// and the end of the run; the show's requests to end the run and to show the
-// exit banner go to the shutdown sequencer. The window implements WindowHost,
+// and the end of the run; the shutdown sequencer is the RunEnd of both the
+// exit filter and the show's driver. The window implements WindowHost,
 // owns the show and the session, and hands the session its input events; it
 // implements nothing else.
 
@@ -44,7 +44,7 @@ struct SessionShow {
     Clock& clock;
 };
 
-class SaverSession final : private ExitFilterActions, private ShowObserver {
+class SaverSession final : private ExitFilterActions {
   public:
     // A presentation run (runFlags.presentation) gets the control strip, placed on
     // `screen` and hidden by `hideTimer`, whose ticks must call
@@ -60,17 +60,13 @@ class SaverSession final : private ExitFilterActions, private ShowObserver {
     // The control strip's actions; null outside a presentation.
     PresentationControls* controls() { return controls_.get(); }
     CursorSwitch& cursor() { return cursor_; }
-    // Where the show sends its requests to end the run and to show the exit banner.
-    ShowObserver& showObserver() { return *this; }
 
   private:
-    // ExitFilterActions and ShowObserver
-    void FinishScreenSaver(bool exit) override;
-    void DisplayExitBanner() override;
+    // ExitFilterActions
     void SetCurrentImageAsWallpaper() override;
-    void ShowControlStrip() override;
+    void showControlStrip() override;
     void ActNextExecute() override;
-    void ShowCursor() override;
+    void showCursor() override;
 
     WindowHost& window_;
     CursorSwitch cursor_;

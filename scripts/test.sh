@@ -12,6 +12,8 @@ scripts/install-deps.sh
 
 echo "== formatting"
 git ls-files '*.cpp' '*.h' | xargs clang-format --dry-run --Werror
+echo "== naming"
+cmake/check_naming.sh
 
 export QT_QPA_PLATFORM=offscreen
 

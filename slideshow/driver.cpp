@@ -52,16 +52,16 @@ uint32_t SlideshowDriver::intervalAfterLastItem() const {
     return uint32_t(std::min<int64_t>(seconds * 1000, UINT32_MAX));
 }
 
-void SlideshowDriver::StartSlideshow() {
+void SlideshowDriver::startSlideshow() {
     sequence_.CurrentIndex = -1;
     if (items_.IntroFirst && items_.PictureCount > 0) {
         sequence_.CurrentIndex = 0;
     } else {
         ChooseNextCounter();
     }
-    host_.LoadImage(sequence_.CurrentIndex, host_.DesktopStart());
+    host_.LoadImage(sequence_.CurrentIndex, host_.desktopStart());
     // LoadImage may have cleared DesktopStart (a video item does).
-    const bool desktopStart = host_.DesktopStart();
+    const bool desktopStart = host_.desktopStart();
     if (!desktopStart) ChooseNextCounter();
 
     if (items_.PictureCount <= 0 || host_.videoPlaying()) {
@@ -82,7 +82,7 @@ void SlideshowDriver::StartSlideshow() {
 
 void SlideshowDriver::TimerTimer() {
     if (transition_.TransAbort) {
-        host_.FinishScreenSaver(true);
+        if (runEnd_) runEnd_->FinishScreenSaver(true);
         return;
     }
     timer_.setEnabled(false);
@@ -103,11 +103,12 @@ void SlideshowDriver::RestartTimer() {
         host_.AnimateGif();
         return;
     }
-    host_.FinishScreenSaver(true);
-    host_.DisplayExitBanner();
+    if (!runEnd_) return;
+    runEnd_->FinishScreenSaver(true);
+    runEnd_->DisplayExitBanner();
 }
 
-void SlideshowDriver::StartTimerAtOnce() {
+void SlideshowDriver::startTimerAtOnce() {
     timer_.setInterval(1);
     timer_.setEnabled(true);
 }

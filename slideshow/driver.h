@@ -7,7 +7,7 @@
 // The main window owns one SlideshowDriver, the slide timer (a Timer whose
 // tick calls TimerTimer()), the run flags and the transition flags, and
 // implements SlideshowHost. Then:
-//  1. At the end of start-up it calls StartSlideshow(): the first item is shown
+//  1. At the end of start-up it calls startSlideshow(): the first item is shown
 //     at once through host.LoadImage(index, overDesktop), the first advance is
 //     made and the slide timer is set.
 //  2. Every tick of the slide timer calls TimerTimer() on the user-interface
@@ -20,10 +20,10 @@
 //     handler). It re-enables the timer and restarts the GIF animation, or, when
 //     the run was asked to end meanwhile (TransAbort), finishes the run.
 //  4. Around the end-of-run confirmation the shutdown calls Suspend()/Resume().
-//     The host's FinishScreenSaver and DisplayExitBanner go to the
-//     ShutdownSequencer (exit/shutdown.h) of the same run.
+//     The driver asks its RunEnd (the run's ShutdownSequencer, given with
+//     setRunEnd) to end the run and to show the exit banner.
 //  5. The end of a video item and the presentation actions start the held timer
-//     with StartTimerAtOnce() (interval 1 ms, enabled).
+//     with startTimerAtOnce() (interval 1 ms, enabled).
 // LoadImage, the GIF animation, the end of the run and the exit banner are the
 // host's; the driver depends on no decoder, window or media player, so the
 // whole show runs under a VirtualClock with VirtualTimer in tests.
@@ -37,6 +37,7 @@
 #include "core/timer.h"
 #include "package/package.h"
 #include "slideshow/item_order.h"
+#include "slideshow/run_end.h"
 #include "slideshow/run_flags.h"
 #include "trans/transition_state.h"
 
@@ -69,14 +70,12 @@ class SlideshowHost {
     virtual void LoadImage(int32_t index, bool overDesktop) = 0;
     virtual void StopGif() = 0;
     virtual void AnimateGif() = 0;
-    virtual void FinishScreenSaver(bool exit) = 0;
-    virtual void DisplayExitBanner() = 0;
     // The item LoadImage showed last (picture or video), -1 before the first.
     virtual int32_t lastItemIndex() const = 0;
     // A video item is playing; its end restarts the slide timer.
     virtual bool videoPlaying() const = 0;
     // The in-memory DesktopStart setting; a video item clears it in LoadImage.
-    virtual bool DesktopStart() const = 0;
+    virtual bool desktopStart() const = 0;
     virtual void clearDesktopStart() = 0;
     // Clears the in-memory effect selection (the stored setting is untouched).
     virtual void clearEffect() = 0;
@@ -103,7 +102,7 @@ class SlideshowDriver {
                     Random& random);
 
     // Start of the slideshow: first item at once, first advance, slide timer.
-    void StartSlideshow();
+    void startSlideshow();
     // The slide timer's tick.
     void TimerTimer();
     // The end of a transition (runs on the user-interface thread).
@@ -115,7 +114,7 @@ class SlideshowDriver {
     void ChooseNextCounter();
     // Starts the held timer so that the next item comes at once (1 ms): the end
     // of a video item and the presentation's Next, Back and Play do this.
-    void StartTimerAtOnce();
+    void startTimerAtOnce();
 
     ItemSequence& sequence() { return sequence_; }
     const ItemSequence& sequence() const { return sequence_; }
@@ -124,6 +123,9 @@ class SlideshowDriver {
     Timer& timer() { return timer_; }
     const SlideshowItems& items() const { return items_; }
     SlideTimerState timerState() const;
+
+    // Where the end of the run goes; none: the run is not ended by the driver.
+    void setRunEnd(RunEnd* runEnd) { runEnd_ = runEnd; }
 
     // Receives the short trace texts of the end of a run ("Restart Timer"); may be empty.
     void setTraceHook(std::function<void(std::string_view)> hook) { trace_ = std::move(hook); }
@@ -141,6 +143,7 @@ class SlideshowDriver {
     const TransitionState& transition_;
     Random& random_;
     ItemSequence sequence_;
+    RunEnd* runEnd_ = nullptr;
     std::function<void(std::string_view)> trace_;
 };
 

@@ -42,7 +42,7 @@ void PresentationControls::setPlaying(bool playing) {
     window_.setActionEnabled(PresentationAction::Pause, pauseEnabled_);
 }
 
-void PresentationControls::ShowStrip() {
+void PresentationControls::showControlStrip() {
     stripVisible_ = true;
     window_.setStripVisible(true);
     // Every move restarts the 5-second countdown.
@@ -70,7 +70,7 @@ void PresentationControls::skipRunningTransition() {
 
 void PresentationControls::ActNextExecute() {
     skipRunningTransition();
-    driver_.StartTimerAtOnce();
+    driver_.startTimerAtOnce();
 }
 
 void PresentationControls::ActBackExecute() {
@@ -81,13 +81,13 @@ void PresentationControls::ActBackExecute() {
     sequence.CurrentIndex = sequence.PreviousIndex;
     sequence.StepBack = true;
     driver_.ChooseNextCounter();
-    driver_.StartTimerAtOnce();
+    driver_.startTimerAtOnce();
 }
 
 void PresentationControls::ActPlayExecute() {
     setPlaying(true);
     // While a transition runs, its end restarts the timer.
-    if (!transition_.TransBusy) driver_.StartTimerAtOnce();
+    if (!transition_.TransBusy) driver_.startTimerAtOnce();
 }
 
 void PresentationControls::ActPauseExecute() {

@@ -42,7 +42,7 @@ class PresentationControls {
 
     // A mouse move beyond the threshold (from the exit filter): show the strip
     // and the cursor and start the hide timer afresh.
-    void ShowStrip();
+    void showControlStrip();
     // The hide timer's tick.
     void PresPanelHideTimerTimer();
 

@@ -50,14 +50,14 @@ Show::Show(SaverData& data, RunFlags& runFlags, ShowServices services, int width
 Show::~Show() {
     // No transition may outlive the pictures and the surface it paints on.
     runner_.state().TransAbort = true;
-    runner_.WaitUntilIdle();
+    runner_.waitUntilIdle();
 }
 
 bool Show::prepare(std::string* error) {
     std::optional<Bitmap32> picture;
     if (data_.package.header.BackdropPictureStoredSize > 0) {
         try {
-            picture = LoadBackdropPicture(data_.package, services_.decoders);
+            picture = loadBackdropPicture(data_.package, services_.decoders);
         } catch (const std::exception& e) {
             if (error) *error = std::string("backdrop picture: ") + e.what();
             return false;
@@ -81,13 +81,13 @@ void Show::setDecodeAhead(bool on) {
 }
 
 DecodeHint Show::decodeHintOf(const ItemRecord& item) const {
-    return ItemDecodeHint(item, data_.settings.Stretch, width_, height_);
+    return itemDecodeHint(item, data_.settings.Stretch, width_, height_);
 }
 
 void Show::nextItemChosen(int32_t index) {
     if (!ahead_ || index < 0 || size_t(index) >= data_.package.items.size()) return;
     const ItemRecord& item = data_.package.items[size_t(index)];
-    const ItemKind kind = ItemKindOf(item.Ext);
+    const ItemKind kind = itemKindOf(item.Ext);
     // Clips play from their file; an animation reads its frames from the file
     // its first picture was decoded from, which is kept for it.
     if (kind == ItemKind::Video || kind == ItemKind::Flash) return;
@@ -96,14 +96,14 @@ void Show::nextItemChosen(int32_t index) {
 
 void Show::start() {
     immediateShow_ = true;
-    if (music_) music_->StartMusic();
-    driver_->StartSlideshow();
+    if (music_) music_->startMusic();
+    driver_->startSlideshow();
 }
 
 void Show::stopMedia() {
     StopGif();
     if (video_) video_->stop();
-    if (music_) music_->StopMusic();
+    if (music_) music_->stopMusic();
     if (enterSounds_) enterSounds_->stop();
     // No item is decoded ahead any more: a decode still running finishes and
     // deletes its file before this returns.
@@ -124,7 +124,7 @@ void Show::LoadImage(int32_t index, bool overDesktop) {
             // before the next item's file takes its place.
             if (video_ && video_->playing()) video_->stop();
             StopGif();
-            const ItemKind kind = ItemKindOf(item->Ext);
+            const ItemKind kind = itemKindOf(item->Ext);
             // Clips, Flash movies and the desktop's turn need the item's file;
             // a picture decoded ahead does not.
             if (kind == ItemKind::Video || kind == ItemKind::Flash || overDesktop) {
@@ -206,7 +206,7 @@ void Show::showComposition(const Bitmap32& composition, const ItemRecord* item, 
 }
 
 bool Show::animates(const ItemRecord& item) const {
-    return gif_ && ItemKindOf(item.Ext) == ItemKind::Gif;
+    return gif_ && itemKindOf(item.Ext) == ItemKind::Gif;
 }
 
 void Show::loadGif(int32_t index, const std::string& path, Surface& display) {
@@ -228,7 +228,7 @@ bool Show::startVideo(int32_t index, const std::string& path, Bitmap32& composit
     services_.surface.draw(composition, composition.bounds(), composition.bounds());
     const ItemRecord& item = data_.package.items[size_t(index)];
     const bool loop = data_.package.header.PictureCount == 1;
-    if (!video_->start(path, index, SizingModeOf(item, data_.settings.Stretch),
+    if (!video_->start(path, index, sizingModeOf(item, data_.settings.Stretch),
                        data_.package.header.VideoSoundOff != 0, loop))
         return false;
     services_.slideTimer.setEnabled(false);
@@ -240,20 +240,12 @@ bool Show::startVideo(int32_t index, const std::string& path, Bitmap32& composit
 
 void Show::videoEnded(bool played) {
     if (played) {
-        driver_->StartTimerAtOnce();
+        driver_->startTimerAtOnce();
     } else if (data_.package.header.PictureCount > 1) {
         // A clip that cannot be played is skipped like a bad picture: the next
         // item follows after the usual interval.
         services_.slideTimer.setEnabled(true);
     }
-}
-
-void Show::FinishScreenSaver(bool exit) {
-    if (observer_) observer_->FinishScreenSaver(exit);
-}
-
-void Show::DisplayExitBanner() {
-    if (observer_) observer_->DisplayExitBanner();
 }
 
 }  // namespace glimmora

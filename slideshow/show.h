@@ -9,7 +9,8 @@
 // a backdrop picture that cannot be decoded fails the run), start() (first item
 // at once, slide timer);
 // the slide timer's ticks go to driver().TimerTimer(); the end of a run goes
-// through the shutdown sequencer, which uses driver() and runner().
+// through the shutdown sequencer, which uses driver() and runner() and is the
+// driver's RunEnd (SlideshowDriver::setRunEnd).
 
 #include <memory>
 #include <optional>
@@ -68,20 +69,10 @@ struct ShowServices {
     GifAnimator::LateFrame gifLateFrame = GifAnimator::LateFrame::LookAgain;
 };
 
-// What the end of a run and the user interface want to hear about.
-class ShowObserver {
-  public:
-    virtual ~ShowObserver() = default;
-    virtual void FinishScreenSaver(bool exit) = 0;
-    virtual void DisplayExitBanner() = 0;
-};
-
 class Show final : public SlideshowHost {
   public:
     Show(SaverData& data, RunFlags& runFlags, ShowServices services, int width, int height);
     ~Show() override;
-
-    void setObserver(ShowObserver* observer) { observer_ = observer; }
 
     // Backdrop and logo set-up. False, with a reason, when the package's backdrop
     // picture cannot be extracted or decoded.
@@ -114,11 +105,9 @@ class Show final : public SlideshowHost {
         if (gif_) gif_->AnimateGif();
     }
     GifAnimator* gifAnimator() { return gif_.get(); }
-    void FinishScreenSaver(bool exit) override;
-    void DisplayExitBanner() override;
     int32_t lastItemIndex() const override { return lastItemIndex_; }
     bool videoPlaying() const override { return video_ && video_->playing(); }
-    bool DesktopStart() const override { return data_.settings.DesktopStart; }
+    bool desktopStart() const override { return data_.settings.DesktopStart; }
     void clearDesktopStart() override { data_.settings.DesktopStart = false; }
     void clearEffect() override { data_.settings.Effect.clear(); }
     void nextItemChosen(int32_t index) override;
@@ -154,7 +143,6 @@ class Show final : public SlideshowHost {
     Logo logo_;
     TransitionRunner runner_;
     std::unique_ptr<SlideshowDriver> driver_;
-    ShowObserver* observer_ = nullptr;
 
     bool immediateShow_ = true;
     bool displayAlternation_ = false;  // set: the primary screen shows the next picture

@@ -22,7 +22,7 @@ MusicPlaylist::MusicPlaylist(const SaverData& data, MediaPlayer& player, Random&
     player_.setEndOfPlayHandler([this](PlayResult result) { SndPlayNotify(result); });
 }
 
-void MusicPlaylist::StartMusic() {
+void MusicPlaylist::startMusic() {
     if (mute_) return;
     if (shuffle_) advance();  // draws the first melody of a shuffled order
     playCurrentOrSkip();
@@ -65,7 +65,7 @@ void MusicPlaylist::SndPlayNotify(PlayResult result) {
     playCurrentOrSkip();
 }
 
-void MusicPlaylist::StopMusic() {
+void MusicPlaylist::stopMusic() {
     releaseMelodyFile();
 }
 

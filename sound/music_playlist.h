@@ -4,8 +4,8 @@
 // it ends) or the user's custom playlist, played one after another on the
 // music player in sequential or shuffled order, once or in a loop.
 //
-// Life: StartMusic() once at start (nothing when Mute is on); the music
-// player's end-of-play handler calls SndPlayNotify(); StopMusic() at the end
+// Life: startMusic() once at start (nothing when Mute is on); the music
+// player's end-of-play handler calls SndPlayNotify(); stopMusic() at the end
 // of the run. The playlist advances only on a successful end: a play cut short
 // (superseded or aborted) leaves it where it is.
 //
@@ -31,14 +31,14 @@ class MusicPlaylist {
     MusicPlaylist(const SaverData& data, MediaPlayer& player, Random& random);
 
     // The start of the music: the first shuffled melody, or melody 0.
-    void StartMusic();
+    void startMusic();
     // Starts melody index of the active playlist; false when it cannot play.
     bool LoadMelody(int32_t index);
     // The music player's end of play.
     void SndPlayNotify(PlayResult result);
     // The end of the run: the player closed without notification and the
     // built-in melody's file deleted (the user's own files never are).
-    void StopMusic();
+    void stopMusic();
 
     // The melody that plays or played last; -1 when a shuffled pass has nothing
     // left; the melody count once a sequential pass without Loop has ended.

@@ -145,17 +145,17 @@ constexpr SpeedRow kTunedWidths[] = {
 
 }  // namespace
 
-std::string_view EffectName(int32_t effect) {
+std::string_view effectName(int32_t effect) {
     if (effect < 1 || effect > kEffectCount) return {};
     return kEffects[effect - 1].name;
 }
 
-EffectRoutine FamilyOfEffect(int32_t effect) {
+EffectRoutine familyOfEffect(int32_t effect) {
     if (effect < 1 || effect > kEffectCount) return nullptr;
     return kEffects[effect - 1].family;
 }
 
-int32_t MemberOfEffect(int32_t effect) {
+int32_t memberOfEffect(int32_t effect) {
     if (effect < 1 || effect > kEffectCount) return 0;
     int32_t first = effect;
     while (first > 1 && kEffects[first - 2].family == kEffects[effect - 1].family) --first;

@@ -19,14 +19,14 @@ struct EffectEntry {
 };
 
 // The display name of effect 1..120; empty for any other number.
-std::string_view EffectName(int32_t effect);
+std::string_view effectName(int32_t effect);
 
 // The family routine of effect 1..120; nullptr for any other number.
-EffectRoutine FamilyOfEffect(int32_t effect);
+EffectRoutine familyOfEffect(int32_t effect);
 
 // The member number within its family (1 for the family's first effect) of
 // effect 1..120; 0 for any other number.
-int32_t MemberOfEffect(int32_t effect);
+int32_t memberOfEffect(int32_t effect);
 
 // The number of the family's first effect (its member 1), so member m of the
 // family is effect firstEffectOf(family) + m - 1; 0 when no effect is played

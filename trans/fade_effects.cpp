@@ -43,7 +43,7 @@ bool TFoldFade::Step() {
     return TFold::Step();
 }
 
-void TFoldFade::Paint(Bitmap32& work) const {
+void TFoldFade::paint(Bitmap32& work) const {
     const Rect r = intersect(Rect1, work.bounds());
     if (r.isEmpty() || ramp_.empty()) return;
     const size_t width = size_t(r.width());
@@ -98,7 +98,7 @@ class Fade final : public EffectStepper {
             fadeFromBlackRow(work, oldPixels, count_, uint32_t(255 - 2 * v_));
         }
         t_.SrcRect = t_.DstRect = Rect{0, 0, t_.W, t_.H};
-        t_.ShowWork();  // every pixel is built anew at every step
+        t_.showWork();  // every pixel is built anew at every step
         v_ += d_;
         return hasStep();
     }
@@ -175,9 +175,9 @@ class FadeUnfold final : public EffectStepper {
     }
 
     bool step() override {
-        const bool more = StepFolds(t_, std::span<TFold>(&fold_, 1));
+        const bool more = stepFolds(t_, std::span<TFold>(&fold_, 1));
         band_.Step();
-        band_.Paint(t_.WorkPicture());
+        band_.paint(t_.WorkPicture());
         t_.SrcRect = band_.Rect1;
         t_.DstRect = band_.Rect2;
         t_.DrawWork();

@@ -35,7 +35,7 @@ class TFoldFade : public TFold {
     bool Step();
     // Paints the band of the last step into work: OldPicture with Picture over it
     // at the ramp's opacity, over Rect1 (work has the pictures' size).
-    void Paint(Bitmap32& work) const;
+    void paint(Bitmap32& work) const;
 
     const Bitmap32* OldPicture = nullptr;
     int32_t Kind = 1;

@@ -104,7 +104,7 @@ bool TFold::Step() {
 
 // The stepping routines hand a step's copies to the surface in one batch, in the
 // order the objects are stepped, so the result is that of one draw per object.
-bool StepSlides(TransitionContext& t, std::span<TSlide> slides, std::span<TFold> folds) {
+bool stepSlides(TransitionContext& t, std::span<TSlide> slides, std::span<TFold> folds) {
     std::array<RectCopy, kMaxSlides + kMaxSlideFolds> copies;
     size_t count = 0;
     bool more = false;
@@ -124,7 +124,7 @@ bool StepSlides(TransitionContext& t, std::span<TSlide> slides, std::span<TFold>
     return more;
 }
 
-bool StepFolds(TransitionContext& t, std::span<TFold> folds) {
+bool stepFolds(TransitionContext& t, std::span<TFold> folds) {
     std::array<RectCopy, kMaxFolds> copies;
     size_t count = 0;
     bool more = false;

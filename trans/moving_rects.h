@@ -6,7 +6,7 @@
 // over the screen through which the new picture is copied in place; what it has
 // revealed stays. Both move in equal real-valued steps and are turned into pixel
 // rectangles only when painted. An effect sets up an array of them from its
-// member table and calls StepSlides or StepFolds once per step.
+// member table and calls stepSlides or stepFolds once per step.
 //
 // Member tables write their arguments as aggregates with designated
 // initialisers, omitting what is 0: the fold (0, 0, cw, H, N, W/N, 0) is
@@ -86,10 +86,10 @@ class TFold : public MovingRect {
 // One step of a slide effect: every slide in order, then every fold, each painted
 // where it produced a rectangle (a slide from the old or the new picture,
 // whichever it carries). True while any of them has steps left.
-bool StepSlides(TransitionContext& t, std::span<TSlide> slides, std::span<TFold> folds);
+bool stepSlides(TransitionContext& t, std::span<TSlide> slides, std::span<TFold> folds);
 
 // One step of a fold effect: every fold in order, each painted from the new picture.
 // True while any of them has steps left.
-bool StepFolds(TransitionContext& t, std::span<TFold> folds);
+bool stepFolds(TransitionContext& t, std::span<TFold> folds);
 
 }  // namespace glimmora

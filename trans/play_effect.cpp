@@ -7,7 +7,7 @@
 
 namespace glimmora {
 
-int PlayEffect(Bitmap32& screen, const Bitmap32& picture, const EffectPlayback& playback,
+int playEffect(Bitmap32& screen, const Bitmap32& picture, const EffectPlayback& playback,
                Clock& clock, BitmapPool& pool, TransitionState& state, const ScreenObserver& onStep,
                const ScreenObserver& onFinal) {
     HeadlessSurface surface(screen);

@@ -24,7 +24,7 @@ using ScreenObserver = std::function<void(const Bitmap32& screen)>;
 
 // Returns the number of steps painted. `state` is used as it is (a test may set
 // TransNoFinalCopy, or raise TransSkip from onStep); TransSteps is set from `playback`.
-int PlayEffect(Bitmap32& screen, const Bitmap32& picture, const EffectPlayback& playback,
+int playEffect(Bitmap32& screen, const Bitmap32& picture, const EffectPlayback& playback,
                Clock& clock, BitmapPool& pool, TransitionState& state,
                const ScreenObserver& onStep = {}, const ScreenObserver& onFinal = {});
 

@@ -30,7 +30,7 @@ class SlideSet final : public EffectStepper {
     }
 
     bool step() override {
-        return StepSlides(t_, {slides_.data(), slideCount_}, {folds_.data(), foldCount_});
+        return stepSlides(t_, {slides_.data(), slideCount_}, {folds_.data(), foldCount_});
     }
 
   private:

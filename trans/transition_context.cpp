@@ -40,9 +40,9 @@ int32_t TransitionContext::steps() const {
 void TransitionContext::Execute() {
     try {
         if (Effect < 0 || Effect > kEffectCount) Effect = 1 + random_.next(kEffectCount);
-        if (const EffectRoutine family = FamilyOfEffect(Effect))
+        if (const EffectRoutine family = familyOfEffect(Effect))
             if (const std::unique_ptr<EffectStepper> stepper =
-                    family(*this, MemberOfEffect(Effect)))
+                    family(*this, memberOfEffect(Effect)))
                 playSteps(*stepper);
         if (!state_.TransNoFinalCopy.load(std::memory_order_acquire)) {
             SrcRect = DstRect = Rect{0, 0, W, H};

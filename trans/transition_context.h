@@ -104,7 +104,7 @@ class TransitionContext {
     void DrawWork() { draw(workPicture_); }
     // DrawWork of the whole frame, for a WorkPicture rebuilt completely at every
     // step: the screen may take its pixels in exchange for its own.
-    void ShowWork() {
+    void showWork() {
         awaitStepTime();
         target_.showWhole(workPicture_);
     }

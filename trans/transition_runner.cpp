@@ -9,15 +9,15 @@ TransitionRunner::TransitionRunner(Clock& clock, Random& random, BitmapPool& poo
 
 TransitionRunner::~TransitionRunner() {
     state_.TransAbort.store(true, std::memory_order_release);
-    WaitUntilIdle();
+    waitUntilIdle();
 }
 
-void TransitionRunner::WaitUntilIdle() {
+void TransitionRunner::waitUntilIdle() {
     while (state_.TransBusy.load(std::memory_order_acquire)) ui_.processEvents();
-    JoinFinishedWorker();
+    joinFinishedWorker();
 }
 
-void TransitionRunner::JoinFinishedWorker() {
+void TransitionRunner::joinFinishedWorker() {
     // Only called once TransBusy is clear: the worker has nothing left to do but
     // post its handler and return, so joining cannot wait on this thread.
     if (worker_.joinable()) worker_.join();
@@ -31,7 +31,7 @@ void TransitionRunner::StartTransition(Surface& target, const Bitmap32& picture,
         // Only one transition at a time: the running one stops at its next step.
         state_.TransSkip.store(true, std::memory_order_release);
     }
-    WaitUntilIdle();
+    waitUntilIdle();
 
     random_.reseed(clock_.tickCount());
     state_.TransAbort.store(false, std::memory_order_release);
@@ -74,7 +74,7 @@ void TransitionRunner::StartTransition(Surface& target, const Bitmap32& picture,
         return;
     }
 
-    if (wait) WaitUntilIdle();
+    if (wait) waitUntilIdle();
 }
 
 }  // namespace glimmora

@@ -11,7 +11,7 @@
 // TransThread and TransBusy, and finally posts the completion handler to the
 // user-interface thread. The handler is posted exactly once per worker, also
 // when the effect failed. A finished worker is joined by the next
-// StartTransition, by WaitUntilIdle or by the runner's destructor.
+// StartTransition, by waitUntilIdle or by the runner's destructor.
 //
 // The effect routines' side of the contract is at the top of trans/transition_context.h.
 
@@ -56,10 +56,10 @@ class TransitionRunner {
 
     // Call on the user-interface thread: waits (keeping the queue moving) until no
     // transition runs and its worker has been joined.
-    void WaitUntilIdle();
+    void waitUntilIdle();
 
   private:
-    void JoinFinishedWorker();
+    void joinFinishedWorker();
 
     Clock& clock_;
     Random& random_;

@@ -26,7 +26,7 @@ class FoldSet final : public EffectStepper {
     void fold(const FoldParams& p) {
         if (count_ < folds_.size()) folds_[count_++].Init(p, t_.NewPicture());
     }
-    bool step() override { return StepFolds(t_, {folds_.data(), count_}); }
+    bool step() override { return stepFolds(t_, {folds_.data(), count_}); }
 
   private:
     TransitionContext& t_;

@@ -6,7 +6,7 @@
 
 #include <QDialog>
 
-#include "exit/link_opener.h"
+#include "desktop/link_opener.h"
 #include "package/caption_table.h"
 #include "package/format.h"
 

@@ -17,7 +17,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "exit/links.h"
+#include "desktop/links.h"
 #include "picture/config_banner.h"
 #include "platform/qt_bitmap.h"
 #include "platform/qt_picture_decoder.h"
@@ -246,7 +246,7 @@ QWidget* ConfigWindow::buildEffectsPage() {
     lbEffects_->setMinimumSize(kEffectListWidth, kEffectListHeight);
     lbEffects_->setUniformItemSizes(true);
     for (int32_t effect = 1; effect <= kEffectCount; ++effect) {
-        auto* item = new QListWidgetItem(latin1(EffectName(effect)), lbEffects_);
+        auto* item = new QListWidgetItem(latin1(effectName(effect)), lbEffects_);
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
         item->setCheckState(Qt::Unchecked);
     }
@@ -377,7 +377,7 @@ void ConfigWindow::applyLayout() {
         registerQtPictureDecoders(decoders);
         DecodedPicture picture;
         try {
-            if (LoadConfigBanner(run_.data().package, decoders, picture))
+            if (loadConfigBanner(run_.data().package, decoders, picture))
                 banner_->setPixmap(QPixmap::fromImage(toQImage(picture.bitmap)));
         } catch (const std::exception&) {
             // A banner that cannot be read leaves its frame empty.

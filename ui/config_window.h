@@ -14,8 +14,8 @@
 #include <functional>
 #include <span>
 
-#include "exit/credit_link.h"
-#include "exit/link_opener.h"
+#include "desktop/credit_link.h"
+#include "desktop/link_opener.h"
 #include "platform/qt_link_opener.h"
 #include "run/configuration_run.h"
 #include "settings/settings_store.h"

@@ -68,7 +68,7 @@ EffectPreviewFrame::~EffectPreviewFrame() {
 void EffectPreviewFrame::stop() {
     timer_.stop();
     runner_.state().TransAbort.store(true, std::memory_order_release);
-    runner_.WaitUntilIdle();
+    runner_.waitUntilIdle();
 }
 
 }  // namespace glimmora

@@ -2,7 +2,7 @@
 // The About window as the configuration panel opens it: modal, returning when
 // closed. (The playlist editor is the panel's own, kept for its whole life.)
 
-#include "exit/link_opener.h"
+#include "desktop/link_opener.h"
 #include "package/caption_table.h"
 #include "package/format.h"
 

@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "exit/command_runner.h"
-#include "exit/wallpaper.h"
+#include "desktop/command_runner.h"
+#include "desktop/wallpaper.h"
 #include "package/extract.h"
 #include "package/temp_folder.h"
 #include "platform/qt_bitmap.h"
@@ -115,7 +115,6 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
         SessionShow{show_->driver(), show_->runner().state(), runFlags_, clock_},
         static_cast<WindowHost&>(*this), verifier_, hideTimer_.get(),
         rectOfSize(screen.left(), screen.top(), screen.width(), screen.height()));
-    show_->setObserver(&session_->showObserver());
     if (PresentationControls* controls = session_->controls()) {
         strip_->setActionHandler([controls](PresentationAction action) {
             switch (action) {
@@ -305,7 +304,7 @@ void SaverWindow::closeEvent(QCloseEvent* event) {
     // Closed while a transition played: its end shows the exit banner, so the
     // program waits for that end before the window (and the loop) goes away.
     if (shutdown.exitBannerPending()) {
-        show_->runner().WaitUntilIdle();
+        show_->runner().waitUntilIdle();
         shutdown.DisplayExitBanner();
     }
     event->accept();

@@ -19,7 +19,7 @@ class RecordingRenderer final : public TextRenderer {
     TextSize measure(const CaptionFont& font, std::string_view text) override {
         measured.push_back(font.name);
         int widest = 0;
-        const auto lines = SplitCaptionLines(text);
+        const auto lines = splitCaptionLines(text);
         for (const auto line : lines) widest = std::max(widest, int(line.size()) * 10);
         return {widest, int(lines.size()) * 20};
     }
@@ -183,11 +183,11 @@ TEST(Caption, ItemCaptionNeedsAnItemWithText) {
 }
 
 TEST(Caption, LinesSplitAtEveryKindOfBreak) {
-    EXPECT_EQ(SplitCaptionLines("a\r\nb\nc\rd"),
+    EXPECT_EQ(splitCaptionLines("a\r\nb\nc\rd"),
               (std::vector<std::string_view>{"a", "b", "c", "d"}));
-    EXPECT_EQ(SplitCaptionLines("a\r\n\r\nb"), (std::vector<std::string_view>{"a", "", "b"}));
-    EXPECT_EQ(SplitCaptionLines("x"), (std::vector<std::string_view>{"x"}));
-    EXPECT_EQ(SplitCaptionLines("x\n"), (std::vector<std::string_view>{"x", ""}));
+    EXPECT_EQ(splitCaptionLines("a\r\n\r\nb"), (std::vector<std::string_view>{"a", "", "b"}));
+    EXPECT_EQ(splitCaptionLines("x"), (std::vector<std::string_view>{"x"}));
+    EXPECT_EQ(splitCaptionLines("x\n"), (std::vector<std::string_view>{"x", ""}));
 }
 
 }  // namespace

@@ -49,7 +49,7 @@ TEST(DestinationRect, FixedModes) {
     };
     Random random(1);
     for (const ModeCase& c : cases)
-        EXPECT_EQ(DestinationRect(c.mode, c.sw, c.sh, c.pw, c.ph, random), c.expected)
+        EXPECT_EQ(destinationRect(c.mode, c.sw, c.sh, c.pw, c.ph, random), c.expected)
             << "mode " << c.mode << " picture " << c.pw << "x" << c.ph;
 }
 
@@ -57,7 +57,7 @@ TEST(DestinationRect, FixedModes) {
 template <typename Check>
 void forManyDraws(int mode, int sw, int sh, int pw, int ph, Check check) {
     Random random(12345);
-    for (int i = 0; i < 2000; ++i) check(DestinationRect(mode, sw, sh, pw, ph, random));
+    for (int i = 0; i < 2000; ++i) check(destinationRect(mode, sw, sh, pw, ph, random));
 }
 
 TEST(DestinationRect, RandomPlacementStaysInItsRange) {

@@ -87,7 +87,7 @@ TEST(Gradient, MirroredRowsAndColumnsMeetInColourTwo) {
     EXPECT_EQ(rows.pixel(3, 384), two);
     for (int y = 0; y < 768; ++y) ASSERT_EQ(rows.pixel(1, y), rows.pixel(2, 767 - y)) << y;
     // Row 1 is step 1 of 384.
-    EXPECT_EQ(rows.pixel(0, 1), GradientStepColour(rgb(10, 20, 30), rgb(250, 120, 0), 1, 384));
+    EXPECT_EQ(rows.pixel(0, 1), gradientStepColour(rgb(10, 20, 30), rgb(250, 120, 0), 1, 384));
     const Bitmap32 columns = painted(6, rgb(10, 20, 30), rgb(250, 120, 0), 1024, 3);
     EXPECT_EQ(columns.pixel(0, 1), one);
     EXPECT_EQ(columns.pixel(1023, 2), one);
@@ -108,8 +108,8 @@ TEST(Gradient, EllipsesEndInColourTwoTwoPixelsOffTheMiddle) {
     EXPECT_EQ(b.pixel(513, 385), argb(255, 0, 0, 255));
     // The left edge's middle row lies in ellipse 50 (left end -256 + 51 dx = -3.3) but
     // not in ellipse 51 (left end 1.65).
-    EXPECT_EQ(b.pixel(0, 386), GradientStepColour(kWhite, rgb(0, 0, 255), 50, 155));
-    EXPECT_EQ(b.pixel(1, 386), GradientStepColour(kWhite, rgb(0, 0, 255), 51, 155));
+    EXPECT_EQ(b.pixel(0, 386), gradientStepColour(kWhite, rgb(0, 0, 255), 50, 155));
+    EXPECT_EQ(b.pixel(1, 386), gradientStepColour(kWhite, rgb(0, 0, 255), 51, 155));
 }
 
 // The steps painted literally, one whole shape after the other, through regions.
@@ -117,10 +117,10 @@ TEST(Gradient, EllipsesEndInColourTwoTwoPixelsOffTheMiddle) {
 // first step's colour; the wedges tile the area, so nothing shows through them.
 Bitmap32 paintedLiterally(int style, PackageColour c1, PackageColour c2, int w, int h) {
     Bitmap32 b(w, h);
-    b.fill(style == 7 ? 0 : GradientStepColour(c1, c2, 0, 255));
+    b.fill(style == 7 ? 0 : gradientStepColour(c1, c2, 0, 255));
     Region shape;
     auto paintStep = [&](int i, int denominator) {
-        fillRegion(b, shape, GradientStepColour(c1, c2, i, denominator));
+        fillRegion(b, shape, gradientStepColour(c1, c2, i, denominator));
     };
     if (style == 3) {
         double x1 = -w / 4.0, x2 = w + w / 4.0 + 4, y1 = -h / 4.0, y2 = h + h / 4.0 + 4;
@@ -202,8 +202,8 @@ TEST(Gradient, ConcentricRectanglesStepInTruncatedSteps) {
     // dx = 512 / 255 = 2.0078: rectangle 5 starts at Trunc(10.04) = 10, rectangle 4 at 8.
     const Bitmap32 b = painted(4, kBlack, kWhite, 1024, 768);
     EXPECT_EQ(b.pixel(0, 0), argb(255, 0, 0, 0));
-    EXPECT_EQ(b.pixel(9, 384), GradientStepColour(kBlack, kWhite, 4, 255));
-    EXPECT_EQ(b.pixel(10, 384), GradientStepColour(kBlack, kWhite, 5, 255));
+    EXPECT_EQ(b.pixel(9, 384), gradientStepColour(kBlack, kWhite, 4, 255));
+    EXPECT_EQ(b.pixel(10, 384), gradientStepColour(kBlack, kWhite, 5, 255));
     EXPECT_EQ(b.pixel(1023, 384), argb(255, 0, 0, 0));
 }
 

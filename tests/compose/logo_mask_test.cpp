@@ -84,8 +84,8 @@ TEST(Mask, ColoursBecomeOpaqueAndTransparentPartsBlack) {
     Bitmap32 picture = flat(2, 1, 0x00808080);
     picture.setPixel(1, 0, 0xFFFFFFFF);
     Bitmap32 bmp, png;
-    MaskFromPicture(picture, 0, bmp);
-    MaskFromPicture(picture, 1, png);
+    maskFromPicture(picture, 0, bmp);
+    maskFromPicture(picture, 1, png);
     EXPECT_EQ(bmp.pixel(0, 0), 0xFF808080u);  // a BMP's colours as they are
     EXPECT_EQ(png.pixel(0, 0), 0xFF000000u);  // undrawn: black
     EXPECT_EQ(png.pixel(1, 0), 0xFFFFFFFFu);
@@ -146,9 +146,9 @@ TEST_F(PackageFiles, BrokenLogoLeavesNoLogo) {
 }
 
 TEST_F(PackageFiles, BackdropPictureIsDecodedAtNaturalSize) {
-    const Bitmap32 picture = LoadBackdropPicture(package_, decoders_);
+    const Bitmap32 picture = loadBackdropPicture(package_, decoders_);
     EXPECT_EQ(picture, flat(5, 5, 0xFF123456));
-    EXPECT_THROW(LoadBackdropPicture(package_, PictureDecoderRegistry{}), DecodeError);
+    EXPECT_THROW(loadBackdropPicture(package_, PictureDecoderRegistry{}), DecodeError);
 }
 
 TEST_F(PackageFiles, MasksLoadByTypeAndFailuresLeaveTheBitmapEmpty) {

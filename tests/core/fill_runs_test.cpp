@@ -37,7 +37,7 @@ TEST(FillRuns, PaintsEveryRunExactlyAndNothingOutside) {
         // Guards on both sides, wider than a block, so an overshoot would land on one.
         std::vector<Pixel> line(size_t(end + 40), kGuard);
         const std::vector<Pixel> expected = paintedSlowly(line, start, runs);
-        FillRuns(line.data(), start, runs.data(), runs.size());
+        fillRuns(line.data(), start, runs.data(), runs.size());
         ASSERT_EQ(line, expected) << "round " << round;
     }
 }
@@ -49,7 +49,7 @@ TEST(FillRuns, RunsEndingAtTheLastPixelOfABufferStayInside) {
         for (int32_t x = 3; x < width; x += 3) runs.push_back({x, Pixel(x)});
         runs.push_back({width, 0xFF000000u});
         std::vector<Pixel> line(size_t(width), kGuard);
-        FillRuns(line.data(), 0, runs.data(), runs.size());
+        fillRuns(line.data(), 0, runs.data(), runs.size());
         EXPECT_EQ(line, paintedSlowly(std::vector<Pixel>(size_t(width), kGuard), 0, runs)) << width;
     }
 }

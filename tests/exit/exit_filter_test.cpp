@@ -35,7 +35,7 @@ struct Row {
     // expected
     bool exit;
     bool showCursor = false;
-    bool showStrip = false;
+    bool showControlStrip = false;
     bool next = false;
     bool wallpaper = false;
 };
@@ -142,8 +142,8 @@ TEST(ExitFilter, DecisionTable) {
         EXPECT_TRUE(d.callFinish);
         EXPECT_EQ(d.exit, row.exit);
         EXPECT_EQ(d.showCursor, row.showCursor);
-        EXPECT_EQ(d.showStrip, row.showStrip);
-        EXPECT_EQ(d.moveReference, row.showStrip);
+        EXPECT_EQ(d.showControlStrip, row.showControlStrip);
+        EXPECT_EQ(d.moveReference, row.showControlStrip);
         EXPECT_EQ(d.nextAction, row.next);
         EXPECT_EQ(d.setWallpaper, row.wallpaper);
     }
@@ -164,12 +164,13 @@ TEST(ExitFilter, SuspendedAndPreviewDecideNothing) {
     }
 }
 
-struct RecordingActions : ExitFilterActions {
+struct RecordingActions : ExitFilterActions, RunEnd {
     void FinishScreenSaver(bool exit) override { log.push_back(exit ? "finish+" : "finish-"); }
+    void DisplayExitBanner() override { log.push_back("banner"); }
     void SetCurrentImageAsWallpaper() override { log.push_back("wallpaper"); }
-    void ShowControlStrip() override { log.push_back("strip"); }
+    void showControlStrip() override { log.push_back("strip"); }
     void ActNextExecute() override { log.push_back("next"); }
-    void ShowCursor() override { log.push_back("cursor"); }
+    void showCursor() override { log.push_back("cursor"); }
     std::vector<std::string> log;
 };
 
@@ -179,7 +180,7 @@ TEST(ExitFilter, PresentationReferenceFollowsTheCursor) {
     RunFlags flags;
     flags.presentation = true;
     RecordingActions actions;
-    ExitFilter filter(effectiveExitSettings(kAll, true), flags, false, actions);
+    ExitFilter filter(effectiveExitSettings(kAll, true), flags, false, actions, actions);
     filter.takeReferencePoint({400, 300});
     filter.setStripRect(kStrip);
 
@@ -196,7 +197,7 @@ TEST(ExitFilter, PresentationReferenceFollowsTheCursor) {
 TEST(ExitFilter, FullScreenReferenceStays) {
     RunFlags flags;
     RecordingActions actions;
-    ExitFilter filter(kEscOnly, flags, true, actions);
+    ExitFilter filter(kEscOnly, flags, true, actions, actions);
     filter.takeReferencePoint({400, 300});
     filter.filter({K::MouseMove}, {410, 300});
     filter.filter({K::MouseMove}, {404, 300});
@@ -216,7 +217,7 @@ TEST(ExitConditions, PresentationUsesEscOnlyAndARunWithNoneStillEndsOnEsc) {
     RunFlags flags;
     flags.show = true;
     RecordingActions actions;
-    ExitFilter filter(effectiveExitSettings(kNone, false), flags, false, actions);
+    ExitFilter filter(effectiveExitSettings(kNone, false), flags, false, actions, actions);
     filter.takeReferencePoint({400, 300});
     filter.filter({K::MouseMove}, {500, 300});
     filter.filter({K::LeftButtonDown}, {500, 300});

@@ -39,7 +39,7 @@ struct World : RecordingWindow, PasswordVerifier {
     }
 
     // PasswordVerifier: records the state the confirmation runs in.
-    bool VerifyPassword() override {
+    bool verifyPassword() override {
         note(std::string("verify") + (show.flags.suspended ? " suspended" : "") +
              (show.slideTimer.enabled() ? " timer-on" : ""));
         return grant;
@@ -54,7 +54,7 @@ struct World : RecordingWindow, PasswordVerifier {
 
 TEST(Shutdown, KeyPressDuringATransitionStopsItThenClosesWithOneBanner) {
     World w;
-    w.show.driver.StartSlideshow();
+    w.show.driver.startSlideshow();
     w.show.scheduler.advance(5000 + 50);  // item 1's transition is running
     ASSERT_TRUE(w.show.transition.TransBusy);
 
@@ -82,7 +82,7 @@ TEST(Shutdown, KeyPressDuringATransitionStopsItThenClosesWithOneBanner) {
 
 TEST(Shutdown, FullScreenEndInOrderWithTraceTexts) {
     World w;
-    w.show.driver.StartSlideshow();
+    w.show.driver.startSlideshow();
     w.sequencer.FinishScreenSaver(true);
     const std::vector<std::string> expected = {
         "verify suspended",
@@ -197,7 +197,7 @@ TEST(Shutdown, FormCloseByRunMode) {
 
 TEST(Shutdown, RefusedConfirmationLeavesTheRunGoing) {
     World w;
-    w.show.driver.StartSlideshow();
+    w.show.driver.startSlideshow();
     w.grant = false;
     w.sequencer.FinishScreenSaver(true);
     EXPECT_EQ(w.log, (std::vector<std::string>{"verify suspended"}));
@@ -214,7 +214,7 @@ TEST(Shutdown, RefusedConfirmationLeavesTheRunGoing) {
 // and no exit banner appears before the run has really ended.
 TEST(Shutdown, NoBannerWhileTheRunGoesOn) {
     World w;
-    w.show.driver.StartSlideshow();
+    w.show.driver.startSlideshow();
     w.show.scheduler.advance(5000 + 50);
     ASSERT_TRUE(w.show.transition.TransBusy);
     w.grant = false;
@@ -241,7 +241,7 @@ TEST(Shutdown, FailingPlayerDoesNotKeepTheRunFromEnding) {
 
 TEST(Shutdown, ClosedWhileATransitionPlaysShowsTheBannerAtItsEnd) {
     World w;
-    w.show.driver.StartSlideshow();
+    w.show.driver.startSlideshow();
     w.show.scheduler.advance(5000 + 50);
     ASSERT_TRUE(w.show.transition.TransBusy);
     w.sequencer.FormClose();  // e.g. the presentation's Close action
@@ -264,7 +264,7 @@ TEST(Shutdown, ConfirmationIsSkippedOnceTheWindowHasClosed) {
 
 TEST(PasswordVerifier, TheDesktopLockerAlwaysAgrees) {
     DesktopLockerPasswordVerifier verifier;
-    EXPECT_TRUE(verifier.VerifyPassword());
+    EXPECT_TRUE(verifier.verifyPassword());
 }
 
 }  // namespace

@@ -45,11 +45,11 @@ TEST(ConfigBanner, DecodedFromThePackage) {
     PictureDecoderRegistry decoders;
     registerEngineDecoders(decoders);
     DecodedPicture banner;
-    ASSERT_TRUE(LoadConfigBanner(package, decoders, banner));
+    ASSERT_TRUE(loadConfigBanner(package, decoders, banner));
     EXPECT_EQ(banner.bitmap, picture);
 
     package.header.ConfigBannerSize = 0;
-    EXPECT_FALSE(LoadConfigBanner(package, decoders, banner));
+    EXPECT_FALSE(loadConfigBanner(package, decoders, banner));
 }
 
 }  // namespace

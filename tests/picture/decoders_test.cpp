@@ -82,14 +82,14 @@ TEST(JpegDecoder, ScaleNeverGoesBelowTheDrawnSize) {
 }
 
 TEST(DecodeHintForMode, FitsStretchesOrKeepsTheNaturalSize) {
-    EXPECT_TRUE(DecodeHintForMode(2, 1920, 1080).isNone());
-    EXPECT_TRUE(DecodeHintForMode(3, 1920, 1080).isNone());
+    EXPECT_TRUE(decodeHintForMode(2, 1920, 1080).isNone());
+    EXPECT_TRUE(decodeHintForMode(3, 1920, 1080).isNone());
     for (int mode : {0, 4, 5, 6, -1}) {
-        const DecodeHint hint = DecodeHintForMode(mode, 1920, 1080);
+        const DecodeHint hint = decodeHintForMode(mode, 1920, 1080);
         EXPECT_EQ(hint.width, 1920);
         EXPECT_TRUE(hint.fitted) << mode;
     }
-    EXPECT_FALSE(DecodeHintForMode(1, 1920, 1080).fitted);
+    EXPECT_FALSE(decodeHintForMode(1, 1920, 1080).fitted);
 }
 
 TEST(GifDecoder, FirstFrameOnItsScreenWithTheTransparentColour) {
@@ -120,7 +120,7 @@ TEST(GifDecoder, KeyedOutTransparentPixelsShowTheBackdropWhenComposed) {
     DecodedPicture picture;
     engineRegistry().decode("gif", encodeGif(frame), {}, picture);
     const Pixel backColour1 = argb(255, 1, 2, 3);
-    KeyOutPixel(picture.bitmap, picture.transparentPixel, backColour1);
+    keyOutPixel(picture.bitmap, picture.transparentPixel, backColour1);
     EXPECT_EQ(picture.bitmap.pixel(1, 0), argb(0, 1, 2, 3));
 
     Bitmap32 target(4, 4);

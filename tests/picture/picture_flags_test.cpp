@@ -76,7 +76,7 @@ TEST(FlattenOntoBlack, TranslucentColoursDarkenByTheirAlpha) {
     b.setPixel(1, 0, argb(128, 255, 100, 1));
     b.setPixel(2, 0, argb(0, 255, 255, 255));
     b.setPixel(3, 0, argb(1, 255, 128, 0));
-    FlattenOntoBlack(b);
+    flattenOntoBlack(b);
     EXPECT_EQ(b.pixel(0, 0), argb(255, 10, 20, 30));
     EXPECT_EQ(b.pixel(1, 0), argb(255, 128, 50, 1));  // 255*128/255, 100*128/255 = 50.2
     EXPECT_EQ(b.pixel(2, 0), kOpaqueBlack);

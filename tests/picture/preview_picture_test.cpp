@@ -52,7 +52,7 @@ TEST_F(PreviewPicture, DecodesExactlyTheStoredPreviewAndDeletesItsFile) {
     const std::string program = files.file("saver.scr");
     ASSERT_TRUE(writePackageFile(program, content).ok);
 
-    ASSERT_TRUE(LoadPreviewPicture(program, decoders, picture));
+    ASSERT_TRUE(loadPreviewPicture(program, decoders, picture));
     EXPECT_EQ(decoder->bytes, pattern(5000, 3));
     EXPECT_EQ(picture.bitmap.width(), 320);
     EXPECT_FALSE(std::filesystem::exists(previewFile()));
@@ -66,7 +66,7 @@ TEST_F(PreviewPicture, NoPackageOrNoPreviewLeavesNothingToShow) {
     const std::string tiny = files.file("tiny.scr");
     writeBytes(tiny, pattern(20, 1));
     for (const std::string& program : {withoutPreview, plain, tiny})
-        EXPECT_FALSE(LoadPreviewPicture(program, decoders, picture)) << program;
+        EXPECT_FALSE(loadPreviewPicture(program, decoders, picture)) << program;
     EXPECT_EQ(decoder->calls, 0);
 }
 
@@ -76,9 +76,9 @@ TEST_F(PreviewPicture, DecodingErrorsReachTheCallerAndTheFileIsDeleted) {
     const std::string program = files.file("saver.scr");
     ASSERT_TRUE(writePackageFile(program, content).ok);
     decoder->fail = true;
-    EXPECT_THROW(LoadPreviewPicture(program, decoders, picture), DecodeError);
+    EXPECT_THROW(loadPreviewPicture(program, decoders, picture), DecodeError);
     EXPECT_FALSE(std::filesystem::exists(previewFile()));
-    EXPECT_THROW(LoadPreviewPicture(files.file("missing.scr"), decoders, picture), DecodeError);
+    EXPECT_THROW(loadPreviewPicture(files.file("missing.scr"), decoders, picture), DecodeError);
 }
 
 }  // namespace

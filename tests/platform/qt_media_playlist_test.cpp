@@ -72,7 +72,7 @@ TEST(QtMediaPlaylist, DamagedMelodiesAreSkippedAndOnlyThey) {
     RecordingPlayer player;
     Random random(1);
     MusicPlaylist playlist(data, player, random);
-    playlist.StartMusic();
+    playlist.startMusic();
     QEventLoop loop;
     QTimer poll;
     QObject::connect(&poll, &QTimer::timeout, &loop, [&] {

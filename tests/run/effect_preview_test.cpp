@@ -65,7 +65,7 @@ TEST(EffectPreview, ClickPlaysTheSelectedEffectFromBToA) {
     EXPECT_TRUE(bench.preview.tmrPreviewTransTimer(4));
     EXPECT_FALSE(bench.preview.PreviewPending());
     EXPECT_TRUE(bench.preview.PreviewToggle());
-    bench.runner.WaitUntilIdle();
+    bench.runner.waitUntilIdle();
     EXPECT_EQ(bench.steps.load(), EffectPreview::kSteps);
     EXPECT_EQ(bench.screen, bench.a);
 }
@@ -91,13 +91,13 @@ TEST(EffectPreview, SecondClickStopsThePreviewAtOnceAndPlaysBack) {
     // Still running: the timer leaves it alone.
     EXPECT_FALSE(bench.preview.tmrPreviewTransTimer(0));
     clicked.set_value();
-    bench.runner.WaitUntilIdle();
+    bench.runner.waitUntilIdle();
     EXPECT_LE(bench.steps.load(), 4);  // stopped at its next step
     EXPECT_EQ(bench.screen, bench.a);  // showing its final picture
 
     bench.steps = 0;
     ASSERT_TRUE(bench.preview.tmrPreviewTransTimer(0));
-    bench.runner.WaitUntilIdle();
+    bench.runner.waitUntilIdle();
     EXPECT_EQ(bench.steps.load(), EffectPreview::kSteps);
     EXPECT_EQ(bench.screen, bench.b);
     EXPECT_FALSE(bench.preview.PreviewToggle());

@@ -29,12 +29,10 @@ struct Session {
         : hideTimer(show.scheduler.createTimer()),
           session(config(), SessionShow{show.driver, show.transition, show.flags, show.clock},
                   window, verifier, &hideTimer, {0, 0, 1920, 1080}) {
-        show.onFinish = [this](bool exit) { session.showObserver().FinishScreenSaver(exit); };
-        show.onBanner = [this] { session.showObserver().DisplayExitBanner(); };
         window.onClose = [this] { session.shutdown().FormClose(); };
         hideTimer.setTickHandler([this] { session.controls()->PresPanelHideTimerTimer(); });
         session.start();
-        show.driver.StartSlideshow();
+        show.driver.startSlideshow();
         session.exitFilter().takeReferencePoint(window.cursor);  // the window was shown
     }
     static SessionConfig config() {

@@ -138,7 +138,7 @@ ShowRecord playShow(const std::string& path, bool decodeAhead) {
         show.start();
         run.steps.push_back(screenHash(screen));
         while (scheduler.now() < 20000 && scheduler.runNext(20000)) {
-            show.runner().WaitUntilIdle();
+            show.runner().waitUntilIdle();
             ui.runPending();
         }
     }

@@ -32,7 +32,7 @@ TEST_P(DriverSequence, ShowsTheExpectedItems) {
     items.firstItemIsFlash = c.firstIsFlash;
     ShowHarness show(items, {kSeconds, c.order});
     show.transitionMs = 0;  // plain timing: one item per interval
-    show.driver.StartSlideshow();
+    show.driver.startSlideshow();
     show.scheduler.advance(7 * kSeconds * 1000 - 1);
     EXPECT_EQ(show.shownIndices(), c.expected);
 }
@@ -60,7 +60,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Driver, NoItemsClearsTheEffectAndNeverRunsTheTimer) {
     ShowHarness show(itemsOf(0), {kSeconds, 0});
-    show.driver.StartSlideshow();
+    show.driver.startSlideshow();
     EXPECT_EQ(show.driver.CurrentIndex(), -1);
     EXPECT_TRUE(show.effect.empty());
     EXPECT_EQ(show.driver.timerState(), SlideTimerState::Stopped);
@@ -70,7 +70,7 @@ TEST(Driver, NoItemsClearsTheEffectAndNeverRunsTheTimer) {
 
 TEST(Driver, IntroWithTwoItemsShowsItemOneByTransitionThenByPlainCopy) {
     ShowHarness show(itemsOf(2, true), {kSeconds, 0});
-    show.driver.StartSlideshow();
+    show.driver.startSlideshow();
     EXPECT_EQ(show.effect, "\x05\x17");  // the first advance (from item 0) keeps the effects
     show.scheduler.advance(3 * kSeconds * 1000 + 2 * show.transitionMs);
     ASSERT_GE(show.shown.size(), 3u);
@@ -88,7 +88,7 @@ TEST(Driver, IntroWithTwoItemsShowsItemOneByTransitionThenByPlainCopy) {
 TEST(Driver, RandomWithTwoItemsAlternatesStrictly) {
     for (uint64_t seed = 1; seed <= 40; ++seed) {
         ShowHarness show(itemsOf(2), {kSeconds, kOrderRandom}, seed);
-        show.driver.StartSlideshow();
+        show.driver.startSlideshow();
         show.scheduler.advance(30 * (kSeconds * 1000 + show.transitionMs));
         const auto shown = show.shownIndices();
         ASSERT_GE(shown.size(), 25u);
@@ -105,7 +105,7 @@ TEST(Driver, RandomShowsEveryItemOncePerPass) {
     for (uint64_t seed = 1; seed <= 20; ++seed) {
         ShowHarness show(itemsOf(n), {kSeconds, kOrderRandom}, seed);
         show.transitionMs = 0;
-        show.driver.StartSlideshow();
+        show.driver.startSlideshow();
         show.scheduler.advance(4 * n * kSeconds * 1000 - 1);
         const auto shown = show.shownIndices();
         ASSERT_EQ(shown.size(), size_t(4 * n));
@@ -131,7 +131,7 @@ TEST(Driver, ShuffleCyclesTheDealtOrder) {
     for (uint64_t seed = 1; seed <= 10; ++seed) {
         ShowHarness show(itemsOf(n), {kSeconds, kOrderShuffle}, seed);
         show.transitionMs = 0;
-        show.driver.StartSlideshow();
+        show.driver.startSlideshow();
         show.scheduler.advance(3 * n * kSeconds * 1000 - 1);
         const auto shown = show.shownIndices();
         ASSERT_EQ(shown.size(), size_t(3 * n));
@@ -152,7 +152,7 @@ TEST(Driver, IntroIsShownOnlyAtTheStartInEveryOrder) {
         for (uint64_t seed = 1; seed <= 10; ++seed) {
             ShowHarness show(itemsOf(4, true), {kSeconds, order}, seed);
             show.transitionMs = 0;
-            show.driver.StartSlideshow();
+            show.driver.startSlideshow();
             show.scheduler.advance(30 * kSeconds * 1000 - 1);
             const auto shown = show.shownIndices();
             ASSERT_EQ(shown.size(), 30u);
@@ -167,12 +167,12 @@ TEST(Driver, IntroIsShownOnlyAtTheStartInEveryOrder) {
 
 TEST(Driver, DesktopStartShowsTheFirstItemAgainAfterOneMillisecond) {
     ShowHarness show(itemsOf(3), {kSeconds, 0});
-    show.desktopStart = true;
-    show.driver.StartSlideshow();
+    show.DesktopStart = true;
+    show.driver.startSlideshow();
     ASSERT_EQ(show.shown.size(), 1u);
     EXPECT_TRUE(show.shown[0].overDesktop);
     EXPECT_FALSE(show.shown[0].transition);
-    EXPECT_FALSE(show.desktopStart);  // later items never start from the desktop
+    EXPECT_FALSE(show.DesktopStart);  // later items never start from the desktop
     EXPECT_EQ(show.slideTimer.interval(), 1u);
 
     show.scheduler.advance(1);
@@ -191,12 +191,12 @@ TEST(Driver, DesktopStartShowsTheFirstItemAgainAfterOneMillisecond) {
 // start then advances as usual and the clip holds the timer.
 TEST(Driver, DesktopStartWithAVideoFirstItem) {
     ShowHarness show(itemsOf(3), {kSeconds, 0});
-    show.desktopStart = true;
+    show.DesktopStart = true;
     show.videoItems = {0};
     show.onLoad = [&show](int32_t index) {
-        if (index == 0) show.desktopStart = false;
+        if (index == 0) show.DesktopStart = false;
     };
-    show.driver.StartSlideshow();
+    show.driver.startSlideshow();
     EXPECT_EQ(show.driver.CurrentIndex(), 1);
     EXPECT_EQ(show.driver.timerState(), SlideTimerState::HeldByVideo);
     show.endVideo();
@@ -208,7 +208,7 @@ TEST(Driver, DesktopStartWithAVideoFirstItem) {
 // and it runs from the end of the item's transition.
 TEST(Driver, ItemSecondsTimesTheIntervalAfterTheItem) {
     ShowHarness show(itemsOf(4, false, {0, 3, -2, 1}), {kSeconds, 0});
-    show.driver.StartSlideshow();
+    show.driver.startSlideshow();
     show.scheduler.advance(30000);
     const uint64_t t = show.transitionMs;
     const std::vector<uint64_t> expected = {
@@ -227,7 +227,7 @@ TEST(Driver, ItemSecondsTimesTheIntervalAfterTheItem) {
 TEST(Driver, SecondsBelowOneCountAsOneSecond) {
     ShowHarness show(itemsOf(3), {0, 0});
     show.transitionMs = 0;
-    show.driver.StartSlideshow();
+    show.driver.startSlideshow();
     show.scheduler.advance(2000);
     EXPECT_EQ(show.shownIndices(), (std::vector<int32_t>{0, 1, 2}));
 }
@@ -235,7 +235,7 @@ TEST(Driver, SecondsBelowOneCountAsOneSecond) {
 TEST(Driver, TimerStatesFollowTransitionVideoPauseAndEnd) {
     ShowHarness show(itemsOf(3), {kSeconds, 0});
     show.videoItems = {1};
-    show.driver.StartSlideshow();
+    show.driver.startSlideshow();
     EXPECT_EQ(show.driver.timerState(), SlideTimerState::Waiting);
 
     show.scheduler.advance(5000);  // item 1 is a video: the timer waits for its end
@@ -264,7 +264,7 @@ TEST(Driver, PausedPresentationHoldsAfterTheCurrentItem) {
     ShowHarness show(itemsOf(3), {kSeconds, 0});
     show.flags.presentation = true;
     show.flags.playing = false;
-    show.driver.StartSlideshow();
+    show.driver.startSlideshow();
     EXPECT_EQ(show.driver.timerState(), SlideTimerState::HeldByPause);
     show.scheduler.advance(60000);
     EXPECT_EQ(show.shown.size(), 1u);
@@ -279,7 +279,7 @@ TEST(Driver, PausedPresentationHoldsAfterTheCurrentItem) {
 
 TEST(Driver, EndRequestedDuringATransitionFinishesFromRestartTimer) {
     ShowHarness show(itemsOf(3), {kSeconds, 0});
-    show.driver.StartSlideshow();
+    show.driver.startSlideshow();
     show.scheduler.advance(5000 + 10);  // item 1's transition is running
     ASSERT_TRUE(show.transition.TransBusy);
     show.transition.TransAbort = true;

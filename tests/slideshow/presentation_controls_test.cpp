@@ -28,7 +28,7 @@ struct Presentation {
         show.flags.presentation = true;
         hideTimer.setTickHandler([this] { controls.PresPanelHideTimerTimer(); });
         controls.start();
-        show.driver.StartSlideshow();
+        show.driver.startSlideshow();
     }
     bool playEnabled() { return window.actionEnabled[PresentationAction::Play]; }
     bool pauseEnabled() { return window.actionEnabled[PresentationAction::Pause]; }
@@ -58,11 +58,11 @@ TEST(PresentationControls, StartsPlayingWithStripAndCursorHidden) {
 TEST(PresentationControls, EveryMoveRestartsTheHideTimer) {
     Presentation p(itemsOf(3));
     p.window.log.clear();
-    p.controls.ShowStrip();
+    p.controls.showControlStrip();
     p.show.scheduler.advance(3000);
-    p.controls.ShowStrip();
+    p.controls.showControlStrip();
     p.show.scheduler.advance(3000);
-    p.controls.ShowStrip();
+    p.controls.showControlStrip();
     p.show.scheduler.advance(4999);
     EXPECT_TRUE(p.controls.stripVisible());
     p.show.scheduler.advance(1);
@@ -74,14 +74,14 @@ TEST(PresentationControls, EveryMoveRestartsTheHideTimer) {
 TEST(PresentationControls, StripStaysWhileTheCursorRestsOnIt) {
     Presentation p(itemsOf(3));
     p.window.cursor = {900, 1030};
-    p.controls.ShowStrip();
+    p.controls.showControlStrip();
     p.show.scheduler.advance(60000);
     EXPECT_TRUE(p.controls.stripVisible());
     EXPECT_FALSE(p.hideTimer.enabled());
     EXPECT_EQ(p.hideTimer.tickCount(), 1u);
     // The next move starts the countdown again; now the cursor is elsewhere.
     p.window.cursor = {5, 5};
-    p.controls.ShowStrip();
+    p.controls.showControlStrip();
     p.show.scheduler.advance(5000);
     EXPECT_FALSE(p.controls.stripVisible());
 }

@@ -27,13 +27,14 @@ struct Shown {
     bool transition;   // shown through a transition (else painted at once)
 };
 
-class ShowHarness : public SlideshowHost {
+class ShowHarness : public SlideshowHost, public RunEnd {
   public:
     ShowHarness(SlideshowItems items, SlideshowSettings settings, uint64_t seed = 7)
         : slideTimer(scheduler.createTimer()),
           transitionEnd(scheduler.createTimer()),
           random(seed),
           driver(std::move(items), settings, *this, slideTimer, flags, transition, random) {
+        driver.setRunEnd(this);
         slideTimer.setTickHandler([this] { driver.TimerTimer(); });
         // The transition plays in steps of kStepMs and stops early, like every
         // effect, when TransAbort or TransSkip is raised.
@@ -68,6 +69,7 @@ class ShowHarness : public SlideshowHost {
     }
     void StopGif() override { ++stopGifCalls; }
     void AnimateGif() override { ++animateGifCalls; }
+    // RunEnd: recorded, then handed to onFinish and onBanner.
     void FinishScreenSaver(bool exit) override {
         finishCalls.push_back(exit);
         if (onFinish) onFinish(exit);
@@ -78,14 +80,14 @@ class ShowHarness : public SlideshowHost {
     }
     int32_t lastItemIndex() const override { return lastItem; }
     bool videoPlaying() const override { return clipPlaying; }
-    bool DesktopStart() const override { return desktopStart; }
-    void clearDesktopStart() override { desktopStart = false; }
+    bool desktopStart() const override { return DesktopStart; }
+    void clearDesktopStart() override { DesktopStart = false; }
     void clearEffect() override { effect.clear(); }
 
     // The end of a video clip as the media player reports it.
     void endVideo() {
         clipPlaying = false;
-        driver.StartTimerAtOnce();
+        driver.startTimerAtOnce();
     }
 
     std::vector<int32_t> shownIndices() const {
@@ -104,7 +106,7 @@ class ShowHarness : public SlideshowHost {
 
     std::string effect = "\x05\x17";  // some enabled effects
     bool immediateShow = true;        // the first picture of a run is painted at once
-    bool desktopStart = false;
+    bool DesktopStart = false;  // the in-memory setting
     bool clipPlaying = false;
     std::unordered_set<int32_t> videoItems;
     static constexpr uint32_t kStepMs = 10;

@@ -182,7 +182,7 @@ TEST(ShowMedia, ALateEndOfOneClipDoesNotEndTheNext) {
     s.scheduler.advance(2000);
     ASSERT_EQ(s.show->videoPlaying() ? s.show->lastItemIndex() : -1, 1);
     s.video.finishLate();
-    s.show->driver().StartTimerAtOnce();  // Next, in the same moment
+    s.show->driver().startTimerAtOnce();  // Next, in the same moment
     s.scheduler.advance(1);
     ASSERT_EQ(s.video.played.size(), 2u);
     s.video.deliverPending();  // the first clip's end arrives

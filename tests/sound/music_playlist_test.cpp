@@ -102,7 +102,7 @@ using Names = std::vector<std::string>;
 
 TEST(MusicPlaylist, SequentialWithoutLoopPlaysEachOnceThenStops) {
     MusicRun run({.melodies = 3});
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     run.playThrough(10);
     EXPECT_EQ(run.played(), (Names{"0", "1", "2"}));
     EXPECT_FALSE(run.player.playing);
@@ -112,7 +112,7 @@ TEST(MusicPlaylist, SequentialWithoutLoopPlaysEachOnceThenStops) {
 
 TEST(MusicPlaylist, LoopWithOneMelodyExtractsItAfreshEveryTime) {
     MusicRun run({.melodies = 1, .loop = true});
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     for (int i = 0; i < 4; ++i) {
         ASSERT_EQ(run.melodyFilesOnDisk(), 1);
         EXPECT_EQ(readBytes(run.player.fileName()), pattern(300, 0));
@@ -123,7 +123,7 @@ TEST(MusicPlaylist, LoopWithOneMelodyExtractsItAfreshEveryTime) {
 
 TEST(MusicPlaylist, SequentialLoopWraps) {
     MusicRun run({.melodies = 3, .loop = true});
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     run.playThrough(6);
     EXPECT_EQ(run.played(), (Names{"0", "1", "2", "0", "1", "2", "0"}));
 }
@@ -143,7 +143,7 @@ void expectPasses(const Names& played, int melodies, int passes) {
 TEST(MusicPlaylist, ShuffleWithoutLoopPlaysEachMelodyOnceThenStops) {
     for (uint64_t seed : {1, 2, 3, 4}) {
         MusicRun run({.melodies = 5, .shuffle = true, .seed = seed});
-        run.playlist->StartMusic();
+        run.playlist->startMusic();
         run.playThrough(20);
         expectPasses(run.played(), 5, 1);
         EXPECT_FALSE(run.player.playing);
@@ -153,7 +153,7 @@ TEST(MusicPlaylist, ShuffleWithoutLoopPlaysEachMelodyOnceThenStops) {
 
 TEST(MusicPlaylist, ShuffleWithLoopDrawsANewOrderEveryPass) {
     MusicRun run({.melodies = 5, .loop = true, .shuffle = true, .seed = 11});
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     run.playThrough(14);
     expectPasses(run.played(), 5, 3);
     const Names played = run.played();
@@ -169,7 +169,7 @@ TEST(MusicPlaylist, ShuffleDrawsAsTheRefillRuleSays) {
     Random mirror(99);
     std::vector<int32_t> order = {0, 1, 2, 3};
     for (int j = 0; j < 4; ++j) std::swap(order[size_t(j)], order[size_t(mirror.next(4))]);
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     run.playThrough(4);
     Names expected;
     for (auto it = order.rbegin(); it != order.rend(); ++it)
@@ -186,7 +186,7 @@ TEST(MusicPlaylist, PlayOneRandomPlaysOnlyTheDrawnMelody) {
     for (const Case& c :
          {Case{1, false, 1}, Case{1, true, 4}, Case{5, false, 1}, Case{5, true, 4}}) {
         MusicRun run({.melodies = c.melodies, .loop = c.loop, .oneRandom = true, .seed = 5});
-        run.playlist->StartMusic();
+        run.playlist->startMusic();
         run.playThrough(3);
         const Names played = run.played();
         ASSERT_EQ(played.size(), c.plays) << c.melodies << " melodies, loop " << c.loop;
@@ -200,34 +200,34 @@ TEST(MusicPlaylist, PlayOneRandomPlaysOnlyTheDrawnMelody) {
 
 TEST(MusicPlaylist, CustomPlaylistPlaysTheUsersFilesAndDeletesNone) {
     MusicRun run({.loop = true, .custom = {"a.ogg", "b.mid"}, .useCustom = true});
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     run.playThrough(3);
     EXPECT_EQ(run.played(), (Names{"a.ogg", "b.mid", "a.ogg", "b.mid"}));
-    run.playlist->StopMusic();
+    run.playlist->stopMusic();
     EXPECT_TRUE(std::filesystem::exists(run.dir.file("a.ogg")));
     EXPECT_TRUE(std::filesystem::exists(run.dir.file("b.mid")));
 }
 
 TEST(MusicPlaylist, CustomPlaylistSkipsEmptyAndMissingEntries) {
     MusicRun run({.custom = {"", "a.ogg", "missing", "b.mid"}, .useCustom = true});
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     run.playThrough(5);
     EXPECT_EQ(run.played(), (Names{"a.ogg", "b.mid"}));
 }
 
 TEST(MusicPlaylist, NothingPlayableStopsTheMusicWithoutLooping) {
     MusicRun run({.loop = true, .custom = {"", "missing"}, .useCustom = true});
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     EXPECT_TRUE(run.played().empty());
     MusicRun empty({.loop = true, .useCustom = true});
     EXPECT_EQ(empty.playlist->melodyCount(), 0);
-    empty.playlist->StartMusic();
+    empty.playlist->startMusic();
     EXPECT_TRUE(empty.played().empty());
 }
 
 TEST(MusicPlaylist, PlaysCutShortDoNotAdvance) {
     MusicRun run({.melodies = 3});
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     for (PlayResult cut : {PlayResult::Superseded, PlayResult::Aborted}) {
         run.playlist->SndPlayNotify(cut);
         EXPECT_EQ(run.playlist->currentMelodyIndex(), 0);
@@ -240,7 +240,7 @@ TEST(MusicPlaylist, PlaysCutShortDoNotAdvance) {
 
 TEST(MusicPlaylist, AFailedPlayIsSkippedAndAFailingPassStops) {
     MusicRun run({.melodies = 3, .loop = true});
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     run.player.finish(PlayResult::Failed);
     EXPECT_EQ(run.played(), (Names{"0", "1"}));
     run.player.finish(PlayResult::Failed);
@@ -254,7 +254,7 @@ TEST(MusicPlaylist, AFailedPlayIsSkippedAndAFailingPassStops) {
 TEST(MusicPlaylist, OnlyTheMelodiesThatFailAreSkipped) {
     MusicRun run({.melodies = 6});
     run.player.unplayable = {TempFolder() + "SSSND.m1", TempFolder() + "SSSND.m3"};
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     for (int i = 0; i < 10 && (run.player.playing || run.player.notifying); ++i) {
         run.player.deliverPending();  // a failure is reported from the event loop
         if (run.player.playing) run.player.finish();
@@ -268,13 +268,13 @@ TEST(MusicPlaylist, OnlyTheMelodiesThatFailAreSkipped) {
 TEST(MusicPlaylist, UnopenableMelodyIsSkipped) {
     MusicRun run({.melodies = 3});
     run.player.unopenable = {TempFolder() + "SSSND.m0"};
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     EXPECT_EQ(run.played(), (Names{"1"}));
 }
 
 TEST(MusicPlaylist, MuteKeepsEverythingSilent) {
     MusicRun run({.melodies = 3, .shuffle = true, .mute = true});
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     EXPECT_TRUE(run.played().empty());
     EXPECT_EQ(run.melodyFilesOnDisk(), 0);
 }
@@ -282,9 +282,9 @@ TEST(MusicPlaylist, MuteKeepsEverythingSilent) {
 TEST(MusicPlaylist, StopMusicClosesWithoutNotificationAndDeletesTheMelody) {
     MusicRun run({.melodies = 2});
     bool notified = false;
-    run.playlist->StartMusic();
+    run.playlist->startMusic();
     run.player.setEndOfPlayHandler([&](PlayResult) { notified = true; });
-    run.playlist->StopMusic();
+    run.playlist->stopMusic();
     run.player.deliverPending();
     EXPECT_FALSE(notified);
     EXPECT_FALSE(run.player.isOpen);

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "exit/link_opener.h"
+#include "desktop/link_opener.h"
 
 namespace glimmora::test {
 

@@ -11,28 +11,28 @@ namespace glimmora::test {
 namespace {
 
 TEST(EffectCatalogue, NamesEveryEffectInListOrder) {
-    EXPECT_EQ(EffectName(1), "Slide From Up Left");
-    EXPECT_EQ(EffectName(20), "Sliding Columns From Up & Bottom");
-    EXPECT_EQ(EffectName(57), "Cross Lines From Bottom Left");
-    EXPECT_EQ(EffectName(70), "Box In");
-    EXPECT_EQ(EffectName(120), "Fade Unfold From Bottom");
-    EXPECT_EQ(EffectName(0), "");
-    EXPECT_EQ(EffectName(121), "");
+    EXPECT_EQ(effectName(1), "Slide From Up Left");
+    EXPECT_EQ(effectName(20), "Sliding Columns From Up & Bottom");
+    EXPECT_EQ(effectName(57), "Cross Lines From Bottom Left");
+    EXPECT_EQ(effectName(70), "Box In");
+    EXPECT_EQ(effectName(120), "Fade Unfold From Bottom");
+    EXPECT_EQ(effectName(0), "");
+    EXPECT_EQ(effectName(121), "");
     std::set<std::string_view> names;
-    for (int e = 1; e <= kEffectCount; ++e) names.insert(EffectName(e));
+    for (int e = 1; e <= kEffectCount; ++e) names.insert(effectName(e));
     EXPECT_EQ(names.size(), size_t(kEffectCount));
 }
 
 TEST(EffectFamilies, EachFamilyPlaysOneRunOfConsecutiveEffects) {
     std::set<EffectRoutine> finished;
     for (int e = 1; e <= kEffectCount; ++e) {
-        const EffectRoutine family = FamilyOfEffect(e);
+        const EffectRoutine family = familyOfEffect(e);
         ASSERT_NE(family, nullptr) << e;
         EXPECT_EQ(finished.count(family), 0u) << "effect " << e << " comes back to a family";
-        if (e < kEffectCount && FamilyOfEffect(e + 1) != family) finished.insert(family);
+        if (e < kEffectCount && familyOfEffect(e + 1) != family) finished.insert(family);
     }
-    EXPECT_EQ(FamilyOfEffect(0), nullptr);
-    EXPECT_EQ(FamilyOfEffect(121), nullptr);
+    EXPECT_EQ(familyOfEffect(0), nullptr);
+    EXPECT_EQ(familyOfEffect(121), nullptr);
 }
 
 TEST(EffectFamilies, MembersAreNumberedFromEachFamilysFirstEffect) {
@@ -49,13 +49,13 @@ TEST(EffectFamilies, MembersAreNumberedFromEachFamilysFirstEffect) {
         {117, &DoFadeUnfold, 1}, {120, &DoFadeUnfold, 4},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(FamilyOfEffect(c.effect), c.family) << c.effect;
-        EXPECT_EQ(MemberOfEffect(c.effect), c.member) << c.effect;
+        EXPECT_EQ(familyOfEffect(c.effect), c.family) << c.effect;
+        EXPECT_EQ(memberOfEffect(c.effect), c.member) << c.effect;
         EXPECT_EQ(firstEffectOf(c.family) + c.member - 1, c.effect) << c.effect;
     }
     EXPECT_EQ(firstEffectOf(nullptr), 0);
-    EXPECT_EQ(MemberOfEffect(0), 0);
-    EXPECT_EQ(MemberOfEffect(121), 0);
+    EXPECT_EQ(memberOfEffect(0), 0);
+    EXPECT_EQ(memberOfEffect(121), 0);
 }
 
 TEST(StepsForSpeed, TunedWidthsTheRuleAndItsLimits) {

@@ -33,7 +33,7 @@ Played play(int effect, const ContractSize& s, bool finalCopy, Raise raise) {
     TransitionState state;
     state.TransNoFinalCopy = !finalCopy;
     Played played;
-    PlayEffect(screen, codedPicture(kNewTag, s.w, s.h), {effect, s.n, 9, 1}, clock, pool, state,
+    playEffect(screen, codedPicture(kNewTag, s.w, s.h), {effect, s.n, 9, 1}, clock, pool, state,
                [&](const Bitmap32& shown) {
                    ++played.steps;
                    played.lastStep = shown;

@@ -1,36 +1,17 @@
 #pragma once
-// Pictures for effect tests whose every pixel names where it came from: the
-// picture (old or new) in the top byte, y and x below. One comparison of a
-// screen against an expected screen then says, for every pixel, which picture
-// and which place it was taken from.
+// Effects played on coded pictures (tests/support/coded_pictures.h): every
+// step's screen says, pixel by pixel, which picture and place it shows.
 
-#include <algorithm>
-#include <cstdint>
-#include <sstream>
-#include <string>
 #include <vector>
 
 #include "core/bitmap32.h"
 #include "core/bitmap_pool.h"
 #include "core/clock.h"
+#include "tests/support/coded_pictures.h"
 #include "trans/play_effect.h"
 #include "trans/transition_state.h"
 
 namespace glimmora::test {
-
-inline constexpr Pixel kNewTag = 0x01000000;
-inline constexpr Pixel kOldTag = 0x02000000;
-
-inline Pixel codedPixel(Pixel tag, int x, int y) {
-    return tag | Pixel(y) << 12 | Pixel(x);
-}
-
-inline Bitmap32 codedPicture(Pixel tag, int w, int h) {
-    Bitmap32 b(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) b.setPixel(x, y, codedPixel(tag, x, y));
-    return b;
-}
 
 // The new picture as the final copy shows it: the two fades (effects 115 and
 // 116) make their copy of it opaque before blending.
@@ -40,29 +21,6 @@ inline Bitmap32 shownPicture(int effect, int w, int h) {
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x) b.setPixel(x, y, b.pixel(x, y) | 0xFF000000u);
     return b;
-}
-
-inline std::string describePixel(Pixel p) {
-    std::ostringstream out;
-    const char* which = (p & 0xFF000000) == kNewTag   ? "new"
-                        : (p & 0xFF000000) == kOldTag ? "old"
-                                                      : "?";
-    out << which << "(" << (p & 0xFFF) << "," << ((p >> 12) & 0xFFF) << ")";
-    return out.str();
-}
-
-// Empty when equal, else where and how the first few pixels differ.
-inline std::string compareScreens(const Bitmap32& actual, const Bitmap32& expected) {
-    std::ostringstream out;
-    int shown = 0;
-    for (int y = 0; y < expected.height() && shown < 4; ++y)
-        for (int x = 0; x < expected.width() && shown < 4; ++x)
-            if (actual.pixel(x, y) != expected.pixel(x, y)) {
-                out << " at (" << x << "," << y << ") " << describePixel(actual.pixel(x, y))
-                    << " instead of " << describePixel(expected.pixel(x, y)) << ";";
-                ++shown;
-            }
-    return out.str();
 }
 
 // One effect played on a coded old screen with a coded new picture; every step's
@@ -80,23 +38,10 @@ inline RecordedEffect recordEffect(int effect, int w, int h, int n, bool finalCo
     TransitionState state;
     state.TransNoFinalCopy = !finalCopy;
     RecordedEffect recorded;
-    PlayEffect(screen, picture, {effect, n, 9, 1}, clock, pool, state,
+    playEffect(screen, picture, {effect, n, 9, 1}, clock, pool, state,
                [&](const Bitmap32& s) { recorded.steps.push_back(s); });
     recorded.final = screen;
     return recorded;
-}
-
-// The nearest-pixel stretch rule, pixel by pixel: destination pixel (x, y) of d
-// takes source pixel (s.left + (x - d.left)·sw / dw, s.top + (y - d.top)·sh / dh);
-// sources outside the picture give nothing.
-inline void referenceStretch(Bitmap32& dst, const Rect& d, const Bitmap32& src, const Rect& s) {
-    for (int y = std::max(d.top, 0); y < std::min(d.bottom, dst.height()); ++y)
-        for (int x = std::max(d.left, 0); x < std::min(d.right, dst.width()); ++x) {
-            const int64_t sx = s.left + int64_t(x - d.left) * s.width() / d.width();
-            const int64_t sy = s.top + int64_t(y - d.top) * s.height() / d.height();
-            if (sx >= 0 && sy >= 0 && sx < src.width() && sy < src.height())
-                dst.setPixel(x, y, src.pixel(int(sx), int(sy)));
-        }
 }
 
 }  // namespace glimmora::test

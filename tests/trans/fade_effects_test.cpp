@@ -40,7 +40,7 @@ std::vector<Bitmap32> playSteps(int effect, int w, int h, int n, Pixel oldColour
     TransitionState state;
     state.TransNoFinalCopy = true;
     std::vector<Bitmap32> steps;
-    PlayEffect(screen, picture, {effect, n, 9, 1}, clock, pool, state,
+    playEffect(screen, picture, {effect, n, 9, 1}, clock, pool, state,
                [&](const Bitmap32& s) { steps.push_back(s); });
     return steps;
 }

@@ -109,7 +109,7 @@ TEST(Boxes, BoxOutFirstRectangleAt800x600) {
     TransitionState state;
     Rect firstBox;
     int steps = 0;
-    PlayEffect(screen, picture, {69, 200, 9, 1}, clock, pool, state, [&](const Bitmap32& s) {
+    playEffect(screen, picture, {69, 200, 9, 1}, clock, pool, state, [&](const Bitmap32& s) {
         if (++steps > 1) return;
         firstBox = {800, 600, 0, 0};
         for (int y = 0; y < 600; ++y)

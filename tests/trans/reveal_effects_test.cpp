@@ -119,7 +119,7 @@ TEST(RandomReveal, TheOrderFollowsTheTransitionsSeed) {
         BitmapPool pool;
         TransitionState state;
         Bitmap32 first;
-        PlayEffect(screen, picture, {96, 40, 9, seed}, clock, pool, state, [&](const Bitmap32& s) {
+        playEffect(screen, picture, {96, 40, 9, seed}, clock, pool, state, [&](const Bitmap32& s) {
             if (first.isEmpty()) first = s;
         });
         return first;

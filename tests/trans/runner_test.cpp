@@ -125,7 +125,7 @@ TEST_F(RunnerFixture, PlaysOnAWorkerAndReportsOnceOnTheUiThread) {
         ++completions;
     });
     EXPECT_NE(runner.state().TransThread.load(), nullptr);
-    runner.WaitUntilIdle();
+    runner.waitUntilIdle();
     ui.drain();
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(handlerThread, uiThread);
@@ -169,7 +169,7 @@ TEST_F(RunnerFixture, AbortWithoutFinalCopyKeepsTheHalfFinishedScreen) {
 TEST_F(RunnerFixture, StartingWhileBusySkipsTheRunningOneFirst) {
     for (int effect : {1, 30, 69, 70, 0, 12})
         runner.StartTransition(ui, picture, effect, 9, 400, false, countCompletion());
-    runner.WaitUntilIdle();
+    runner.waitUntilIdle();
     ui.drain();
     EXPECT_EQ(completions, 5);  // every worker reported; effect 0 has none
     EXPECT_EQ(ui.screen, picture);
@@ -239,7 +239,7 @@ TEST(TransitionRunner, StepsArePacedByTheFrameDelay) {
     TransitionState state;
     Bitmap32 screen = codedPicture(kOldTag, 40, 10);
     std::vector<uint32_t> times;
-    PlayEffect(screen, codedPicture(kNewTag, 40, 10), {23, 5, 9, 1}, clock, pool, state,
+    playEffect(screen, codedPicture(kNewTag, 40, 10), {23, 5, 9, 1}, clock, pool, state,
                [&](const Bitmap32&) { times.push_back(clock.tickCount()); });
     ASSERT_EQ(times.size(), 5u);
     for (size_t i = 1; i < times.size(); ++i) EXPECT_EQ(times[i] - times[i - 1], 9u);

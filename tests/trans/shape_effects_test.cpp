@@ -296,7 +296,7 @@ TEST(ShapeEffects, EveryStepWaitsOutItsFrameAndTheEndIsTheNewPicture) {
         VirtualClock clock;
         BitmapPool pool;
         TransitionState state;
-        const int steps = PlayEffect(screen, picture, {effect, 6, 9, 1}, clock, pool, state);
+        const int steps = playEffect(screen, picture, {effect, 6, 9, 1}, clock, pool, state);
         EXPECT_GT(steps, 1) << effect;
         EXPECT_EQ(clock.tickCount(), uint32_t(9 * steps)) << effect;
         EXPECT_EQ(screen, picture) << effect;

@@ -43,7 +43,7 @@ TEST(ShapeFamilies, ASkipStopsTheEffectAtItsNextStepAndTheNewPictureIsShown) {
         BitmapPool pool;
         TransitionState state;
         int painted = 0;
-        PlayEffect(screen, picture, {effect, 20, 9, 1}, clock, pool, state, [&](const Bitmap32&) {
+        playEffect(screen, picture, {effect, 20, 9, 1}, clock, pool, state, [&](const Bitmap32&) {
             if (++painted == 2) state.TransSkip = true;
         });
         EXPECT_EQ(painted, 2) << "effect " << effect;
@@ -61,7 +61,7 @@ TEST(ShapeFamilies, AnAbortWithoutFinalCopyLeavesTheHalfFinishedScreen) {
         state.TransNoFinalCopy = true;
         Bitmap32 atAbort;
         int painted = 0;
-        PlayEffect(screen, picture, {effect, 20, 9, 1}, clock, pool, state, [&](const Bitmap32& s) {
+        playEffect(screen, picture, {effect, 20, 9, 1}, clock, pool, state, [&](const Bitmap32& s) {
             if (++painted == 3) {
                 state.TransAbort = true;
                 atAbort = s;

@@ -190,7 +190,7 @@ TEST(SlideEffects, DoorOpenTakesTheOldHalvesFromTheStart) {
     state.TransNoFinalCopy = true;
     int step = 0;
     std::vector<Bitmap32> steps;
-    PlayEffect(screen, picture, {10, 8, 9, 1}, clock, pool, state, [&](const Bitmap32&) {
+    playEffect(screen, picture, {10, 8, 9, 1}, clock, pool, state, [&](const Bitmap32&) {
         // Scribble over the screen after each step: the next step must not pick it up.
         steps.push_back(screen);
         if (++step < 8) screen.fillRect({0, 0, 41, 10}, 0xFFFFFFFF);

@@ -61,7 +61,7 @@ inline StopRecord playCoded(int effect, int w, int h, int n, int skipAtStep,
     state.TransSkip = skipAtStep == 0;
     StopRecord record;
     record.steps =
-        PlayEffect(screen, picture, {effect, n, 9, 1}, clock, pool, state, [&](const Bitmap32& s) {
+        playEffect(screen, picture, {effect, n, 9, 1}, clock, pool, state, [&](const Bitmap32& s) {
             if (stepHashes) stepHashes->push_back(screenHash(s));
             if (++record.steps == skipAtStep) state.TransSkip = true;
         });

@@ -90,7 +90,7 @@ TEST(StepChecksums, EveryEffectPaintsWhatItPaintedWhenRecorded) {
         for (int effect = 1; effect <= kEffectCount; ++effect) {
             const StepChecksums now = recordChecksums(effect, s.w, s.h, s.n);
             EXPECT_EQ(difference(now, recorded.at({effect, s.w, s.h, s.n})), "")
-                << "effect " << effect << " (" << EffectName(effect) << ") at " << s.w << "x" << s.h
+                << "effect " << effect << " (" << effectName(effect) << ") at " << s.w << "x" << s.h
                 << ", N = " << s.n;
         }
 }

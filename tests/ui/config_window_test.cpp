@@ -22,7 +22,7 @@
 #include <chrono>
 #include <functional>
 
-#include "exit/credit_link.h"
+#include "desktop/credit_link.h"
 #include "platform/qt_bitmap.h"
 #include "settings/custom_playlist.h"
 #include "settings/file_settings_store.h"

@@ -77,7 +77,7 @@ int runCompose(const Arguments& arguments) {
         // Set-up as the show starts, then the renewal every item begins with.
         std::optional<Bitmap32> picture;
         if (package.header.BackdropPictureStoredSize != 0)
-            picture = LoadBackdropPicture(package, decoders);
+            picture = loadBackdropPicture(package, decoders);
         Backdrop backdrop(BackdropOptions::fromHeader(package.header));
         backdrop.setUp(width, height, random, nullptr, std::move(picture));
         Logo logo;

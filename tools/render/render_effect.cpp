@@ -125,7 +125,7 @@ QImage contactSheet(int effect, int steps, const std::vector<QImage>& thumbs, co
     font.setPixelSize(12);
     painter.setFont(font);
     painter.setPen(QColor(230, 230, 230));
-    const std::string_view name = EffectName(effect);
+    const std::string_view name = effectName(effect);
     painter.drawText(pad, 16,
                      QString("%1  %2  (%3 steps)")
                          .arg(effect)
@@ -183,7 +183,7 @@ int runEffect(const Arguments& arguments) {
     BitmapPool pool;
     TransitionState state;
     Bitmap32& screen = *oldPicture;  // the screen starts showing the old picture
-    const int steps = PlayEffect(
+    const int steps = playEffect(
         screen, *newPicture, {o.effect, o.steps, 9, 1}, clock, pool, state, [&](const Bitmap32& s) {
             const QImage image = toQImage(s);
             save(image, QString("step-%1.png").arg(++step, 4, 10, QChar('0')));

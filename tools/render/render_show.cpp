@@ -314,7 +314,7 @@ int runShow(const Arguments& arguments) {
     for (;;) {
         // What the ticks draw meanwhile is written with the worker's next step.
         scheduler.runAlongside(transitionRunning, end);
-        show.runner().WaitUntilIdle();
+        show.runner().waitUntilIdle();
         ui.runPending();
         surface.settle();
         findEnd();

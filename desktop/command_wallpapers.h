@@ -3,13 +3,13 @@
 // tool: the GSettings desktops (GNOME, Budgie, Cinnamon, MATE) through
 // `gsettings`, KDE Plasma through its scripting interface on the session bus
 // (`dbus-send`), Xfce through `xfconf-query`, and the Wayland compositors of
-// exit/compositor_wallpapers.h.
+// desktop/compositor_wallpapers.h.
 
 #include <memory>
 #include <string>
 
-#include "exit/command_runner.h"
-#include "exit/desktop_wallpaper.h"
+#include "desktop/command_runner.h"
+#include "desktop/desktop_wallpaper.h"
 
 namespace glimmora {
 

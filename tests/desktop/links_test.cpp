@@ -1,6 +1,6 @@
 // The configuration windows' web links, opened through a recording opener.
 
-#include "exit/links.h"
+#include "desktop/links.h"
 
 #include <gtest/gtest.h>
 

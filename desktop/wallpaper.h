@@ -11,7 +11,7 @@
 #include <string>
 
 #include "core/bitmap32.h"
-#include "exit/desktop_wallpaper.h"
+#include "desktop/desktop_wallpaper.h"
 #include "package/package.h"
 #include "picture/picture_decoder.h"
 

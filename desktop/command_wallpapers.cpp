@@ -1,6 +1,6 @@
-#include "exit/command_wallpapers.h"
+#include "desktop/command_wallpapers.h"
 
-#include "exit/compositor_wallpapers.h"
+#include "desktop/compositor_wallpapers.h"
 
 #include <cstdio>
 #include <sstream>

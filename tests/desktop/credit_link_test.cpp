@@ -1,7 +1,7 @@
 // The credit link: the home page a build names, else the installed README,
 // else the About window; opened through a recording opener.
 
-#include "exit/credit_link.h"
+#include "desktop/credit_link.h"
 
 #include <gtest/gtest.h>
 

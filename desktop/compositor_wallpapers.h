@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "exit/command_runner.h"
-#include "exit/desktop_wallpaper.h"
+#include "desktop/command_runner.h"
+#include "desktop/desktop_wallpaper.h"
 
 namespace glimmora {
 

@@ -4,7 +4,7 @@
 // session gets, the commands each one runs, GSettings for real with a
 // private keyfile backend.
 
-#include "exit/wallpaper.h"
+#include "desktop/wallpaper.h"
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
@@ -13,8 +13,8 @@
 #include <filesystem>
 #include <map>
 
-#include "exit/command_runner.h"
-#include "exit/command_wallpapers.h"
+#include "desktop/command_runner.h"
+#include "desktop/command_wallpapers.h"
 #include "package/reader.h"
 #include "package/temp_folder.h"
 #include "picture/bmp_file_writer.h"

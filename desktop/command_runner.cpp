@@ -1,4 +1,4 @@
-#include "exit/command_runner.h"
+#include "desktop/command_runner.h"
 
 #include <fcntl.h>
 #include <spawn.h>

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "exit/link_opener.h"
+#include "desktop/link_opener.h"
 
 namespace glimmora {
 

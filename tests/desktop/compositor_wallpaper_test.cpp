@@ -7,8 +7,8 @@
 #include <map>
 #include <vector>
 
-#include "exit/command_wallpapers.h"
-#include "exit/compositor_wallpapers.h"
+#include "desktop/command_wallpapers.h"
+#include "desktop/compositor_wallpapers.h"
 
 namespace glimmora::test {
 namespace {

@@ -1,13 +1,13 @@
 #pragma once
 // The package's web links in the configuration windows: its website (the
 // panel's Website button and the About window's link) and the panel's web
-// banner. The credit link is exit/credit_link.h's.
+// banner. The credit link is desktop/credit_link.h's.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "exit/link_opener.h"
+#include "desktop/link_opener.h"
 #include "package/format.h"
 
 namespace glimmora {

@@ -1,4 +1,4 @@
-#include "exit/wallpaper.h"
+#include "desktop/wallpaper.h"
 
 #include <cctype>
 #include <filesystem>

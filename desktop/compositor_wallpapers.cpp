@@ -1,4 +1,4 @@
-#include "exit/compositor_wallpapers.h"
+#include "desktop/compositor_wallpapers.h"
 
 #include <vector>
 

@@ -1,4 +1,4 @@
-#include "exit/credit_link.h"
+#include "desktop/credit_link.h"
 
 #include <sys/stat.h>
 

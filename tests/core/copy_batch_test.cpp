@@ -8,7 +8,7 @@
 
 #include "core/blit.h"
 #include "core/random.h"
-#include "tests/trans/effect_pictures.h"
+#include "tests/support/coded_pictures.h"
 
 namespace glimmora::test {
 namespace {

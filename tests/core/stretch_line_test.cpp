@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "core/blit.h"
-#include "tests/trans/effect_pictures.h"
+#include "tests/support/coded_pictures.h"
 
 namespace glimmora::test {
 namespace {

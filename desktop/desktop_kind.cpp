@@ -1,6 +1,6 @@
 #include <cctype>
 
-#include "exit/desktop_wallpaper.h"
+#include "desktop/desktop_wallpaper.h"
 
 namespace glimmora {
 
