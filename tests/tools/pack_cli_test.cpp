@@ -101,6 +101,18 @@ TEST(PackCli, AuthorErrorsNameTheirCause) {
         {"[[melody]]\nfile = \"empty.png\"\n", "melody[0].file"},
         {"ExitMouseMove = false\nExitMouseButton = false\nExitKeyboard = false\nExitESC = false\n",
          "allow_no_exit"},
+        // Characters outside ASCII where TOML allows none (the parser would
+        // reach undefined behaviour on some of them): refused with their line.
+        {"SaverName = \"x\"\nSeconds = 5\xc3\xa1\n", "show.toml:2"},
+        {"Item\xc3\x99"
+         "ffect = 1\n",
+         "show.toml:1"},
+        {"SaverName = 'x' \xd0\x96\n", "show.toml:1"},
+        {"AboutText = \"\"\"a\nb\"\"\" \xe3\x80\x81\n", "show.toml:2"},
+        // Table headers that break the parser's assumptions about its own state.
+        {"[#\n", "show.toml"},
+        {"[~item]\nfile = \"a.jpg\"\n", "show.toml"},
+        {"[[[[item]]\n", "show.toml"},
     };
     for (const Case& c : cases) {
         Authoring a;
@@ -111,6 +123,22 @@ TEST(PackCli, AuthorErrorsNameTheirCause) {
             << c.manifest << " -> " << result.err;
         EXPECT_FALSE(std::filesystem::exists(a.dir.file("saver"))) << c.manifest;
     }
+}
+
+// Outside ASCII is fine in strings and comments, after a byte order mark, and
+// in strings whose quotes and escapes could be taken for their end.
+TEST(PackCli, NonAsciiInStringsAndComments) {
+    Authoring a;
+    a.manifest(
+        "\xef\xbb\xbfSaverName = \"T\xc3\xa9st \\\" \xc3\xa9\"  # \xc3\xa9t\xc3\xa9\n"
+        "AboutText = \"\"\"\"\xc3\x80\\\"\"\"\n\xc3\x81\"\"\"\n"
+        "TranslationTable = '\xc3\xa9' # \xe2\x82\xac\n"
+        "[[item]]\nfile = \"a.jpg\"\nCaptionText = '''\n\xc3\xa9''' # \xc3\xa9\n");
+    const auto built = a.build();
+    ASSERT_EQ(built.status, 0) << built.err;
+    const auto inspected = runCommand(kPack + " inspect " + a.dir.file("saver"));
+    EXPECT_NE(inspected.out.find("\"SaverName\": \"T\xc3\xa9st \\\" \xc3\xa9\""), std::string::npos)
+        << inspected.out;
 }
 
 // Settings a manifest leaves out take the configuration dialog's defaults, so

@@ -2,15 +2,35 @@
 
 #include <sys/stat.h>
 
-#include <toml++/toml.h>
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <fstream>
+#include <iterator>
 #include <limits>
 #include <set>
 #include <stdexcept>
 
 #include "tools/pack/latin1.h"
+
+namespace glimmora::pack {
+// Set when one of toml++'s checks of its own state does not hold.
+thread_local bool tomlAssumptionBroken = false;
+}  // namespace glimmora::pack
+
+// toml++ 3.3.0 (Debian 12's) checks assumptions about its parser's state with
+// TOML_ASSERT and, where NDEBUG is defined, takes them for granted instead:
+// undefined behaviour where they do not hold, and some invalid manifests
+// ("[#", "[~item]") break them. Here they are always checked; the parser goes
+// on as it would without the check (it reports such input as an error), and a
+// manifest that broke one is refused. The checks sit in functions that may not
+// throw, so a flag says it.
+#pragma push_macro("NDEBUG")
+#undef NDEBUG
+#define TOML_ASSERT(expr) \
+    static_cast<void>(static_cast<bool>(expr) || (glimmora::pack::tomlAssumptionBroken = true))
+#include <toml++/toml.h>
+#pragma pop_macro("NDEBUG")
 
 namespace glimmora::pack {
 
@@ -238,19 +258,77 @@ std::vector<bool> takeKeepOrientation(toml::table& root) {
     return keep;
 }
 
+// The line of the first byte above 127 outside the strings and comments of a
+// TOML text (after a leading byte order mark), where TOML allows none; 0 when
+// there is none. Debian 12's toml++ (3.3.0) reaches undefined behaviour (an
+// unreachable branch of its Unicode whitespace table) on some such characters,
+// "é" or "Ù" after a key or value among them, so they are refused before the
+// parser sees them.
+size_t lineOfStrayNonAscii(std::string_view text) {
+    if (text.starts_with("\xEF\xBB\xBF")) text.remove_prefix(3);
+    enum class In { Value, Comment, Basic, MultiBasic, Literal, MultiLiteral } in = In::Value;
+    size_t line = 1;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const bool triple = text.compare(i, 3, std::string(3, c)) == 0;
+        if (c == '\n') {
+            ++line;
+            // A line break ends a comment, and a one-line string the parser refuses.
+            if (in == In::Comment || in == In::Basic || in == In::Literal) in = In::Value;
+            continue;
+        }
+        switch (in) {
+            case In::Value:
+                if (static_cast<unsigned char>(c) >= 0x80) return line;
+                if (c == '#') in = In::Comment;
+                if (c == '"') in = triple ? In::MultiBasic : In::Basic;
+                if (c == '\'') in = triple ? In::MultiLiteral : In::Literal;
+                if (triple && (c == '"' || c == '\'')) i += 2;
+                break;
+            case In::Comment:
+                break;
+            case In::Basic:
+            case In::MultiBasic:
+                // An escape: the next character is part of the string.
+                if (c == '\\' && i + 1 < text.size() && text[i + 1] != '\n') ++i;
+                if (c == '"' && (in == In::Basic || triple)) {
+                    if (in == In::MultiBasic) i += 2;
+                    in = In::Value;
+                }
+                break;
+            case In::Literal:
+            case In::MultiLiteral:
+                if (c == '\'' && (in == In::Literal || triple)) {
+                    if (in == In::MultiLiteral) i += 2;
+                    in = In::Value;
+                }
+                break;
+        }
+    }
+    return 0;
+}
+
 }  // namespace
 
 Manifest loadManifest(const std::string& path) {
     Manifest manifest;
     try {
         toml::table root;
+        std::ifstream file(path, std::ios::binary);
+        if (!file) throw ManifestError(path + ": cannot be read");
+        const std::string text{std::istreambuf_iterator<char>(file), {}};
+        if (const size_t line = lineOfStrayNonAscii(text))
+            throw ManifestError(path + ":" + std::to_string(line) +
+                                ": a character outside ASCII outside a string or comment");
+        tomlAssumptionBroken = false;
         try {
-            root = toml::parse_file(path);
+            root = toml::parse(text, path);
         } catch (const toml::parse_error& error) {
             std::ostringstream message;
             message << path << ":" << error.source().begin.line << ": " << error.description();
             throw ManifestError(message.str());
         }
+        if (tomlAssumptionBroken) throw ManifestError(path + ": the TOML parser cannot read it");
         const size_t slash = path.find_last_of('/');
         const std::string folder = slash == std::string::npos ? "" : path.substr(0, slash + 1);
         PackageContent& content = manifest.content;
@@ -321,6 +399,7 @@ Manifest loadManifest(const std::string& path) {
             h.LogoExt = fileExtension(content.logo.path, kExtFieldSize, "logo");
         if (!content.exitBanner.isEmpty())
             h.ExitBannerExt = fileExtension(content.exitBanner.path, kExtFieldSize, "exit_banner");
+        if (tomlAssumptionBroken) throw ManifestError(path + ": the TOML parser cannot read it");
         manifest.ok = true;
     } catch (const ManifestError& error) {
         manifest.error = error.what();
