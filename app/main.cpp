@@ -76,8 +76,15 @@ const char* programName(const char* argv0) {
 // on a display without a GPU (software rendering, virtual X servers) costs
 // several times the CPU of decoding the clip; the plain CPU conversion is
 // cheap everywhere.
-void useNoOpenGl() {
+// On Wayland, Qt loads its EGL integration (and with it the GPU driver, or
+// Mesa's software one) only to ask whether it can draw window decorations.
+// Every window of a show run is frameless, so those runs ask for none and
+// never load EGL; the configuration dialog and its windows keep theirs.
+void useNoOpenGl(const StartupRequest& request) {
     if (!std::getenv("QT_XCB_GL_INTEGRATION")) setenv("QT_XCB_GL_INTEGRATION", "none", 1);
+    if (request.mode != RunMode::Configuration &&
+        !std::getenv("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
+        setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 1);
 }
 
 bool isOffscreen() {
@@ -128,7 +135,6 @@ int main(int argc, char** argv) {
             answerWithoutRun(request, programName(argc > 0 ? argv[0] : "glimmora")))
         return *status;
     if (!chooseWindowSystemFor(request)) return 1;
-    useNoOpenGl();
     const bool ownPackage = request.packageFile == std::string(argv[0]);
     const std::string packageFile = ownPackage ? ownExecutable(argv[0]) : request.packageFile;
     const std::string programPath = ownPackage ? packageFile : ownExecutable(argv[0]);
@@ -171,6 +177,8 @@ int main(int argc, char** argv) {
         setRunBroker(broker.get());
     }
 
+    // After the broker has started: what it starts keeps the user's environment.
+    useNoOpenGl(request);
     QApplication application(argc, argv);
     // The user's own QT_QPA_PLATFORM may have asked for Wayland all the same.
     if (needsX11Window(request) &&
