@@ -71,17 +71,29 @@ void removeFoldersOfEndedRunsOnce(const std::string& userFolder) {
     if (swept.insert(userFolder).second) removeFoldersOfEndedRuns(userFolder);
 }
 
-// Removes this process's run folder at exit; its files are gone by then.
+// Removes this process's run folder at exit, with whatever is still in it (the
+// logo, a melody the show had not let go of yet). A process forked from the
+// one that made a folder (a broker, a test's child) leaves it to its maker.
 struct RunFolderRemoval {
+    struct Folder {
+        std::string path;
+        pid_t maker;
+    };
     std::mutex mutex;
-    std::vector<std::string> folders;
+    std::vector<Folder> folders;
     ~RunFolderRemoval() {
-        for (const std::string& folder : folders) rmdir(folder.c_str());
+        for (const Folder& folder : folders) {
+            if (folder.maker != getpid()) continue;
+            std::error_code ignored;
+            std::filesystem::remove_all(folder.path, ignored);
+        }
     }
-    void add(const std::string& folder) {
+    void add(const std::string& path) {
         std::lock_guard lock(mutex);
-        if (std::find(folders.begin(), folders.end(), folder) != folders.end()) return;
-        folders.push_back(folder);
+        const pid_t self = getpid();
+        for (const Folder& folder : folders)
+            if (folder.path == path && folder.maker == self) return;
+        folders.push_back({path, self});
     }
 };
 

@@ -10,8 +10,9 @@ namespace glimmora {
 // This process's folder "run-<pid>" in the per-user folder "glimmora-<uid>" under
 // $XDG_RUNTIME_DIR, else $TMPDIR, else /tmp; both created with mode 0700 and
 // checked to be real folders owned by the user (not symlinks, not group- or
-// world-accessible). Ends with '/'. The run folder is removed when the process
-// ends, and those of processes that died are removed by the next run. Throws
+// world-accessible). Ends with '/'. The run folder is removed with its files
+// when the process ends, and those of processes that died are removed by the
+// next run. Throws
 // std::runtime_error when no such folder can be had: extracting into a folder
 // another user controls would hand them the player's files.
 std::string TempFolder();

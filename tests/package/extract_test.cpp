@@ -178,7 +178,14 @@ TEST_F(TempFolderTest, EachRunHasItsOwnFolderAndThoseOfEndedRunsAreRemoved) {
         const bool ok = folder == expected() + "/run-" + std::to_string(getpid()) + "/" &&
                         !std::filesystem::exists(endedFolder) &&
                         std::filesystem::exists(runningFolder + "/SSIMG.jpg");
-        std::exit(ok ? 0 : 1);  // exit, not _exit: the run folder goes with the process
+        // A file still in the folder at the end goes with it; a process forked
+        // from this one leaves the folder alone when it ends.
+        writeBytes(folder + "SSLG.bmp", {1, 2, 3});
+        const pid_t grandchild = fork();
+        if (grandchild == 0) std::exit(0);
+        waitpid(grandchild, nullptr, 0);
+        const bool kept = std::filesystem::exists(folder + "SSLG.bmp");
+        std::exit(ok && kept ? 0 : 1);  // exit, not _exit: the run folder goes with the process
     }
     ASSERT_GT(child, 0);
     int status = 0;
