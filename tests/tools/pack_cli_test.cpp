@@ -101,14 +101,15 @@ TEST(PackCli, AuthorErrorsNameTheirCause) {
         {"[[melody]]\nfile = \"empty.png\"\n", "melody[0].file"},
         {"ExitMouseMove = false\nExitMouseButton = false\nExitKeyboard = false\nExitESC = false\n",
          "allow_no_exit"},
-        // Characters outside ASCII where TOML allows none (the parser would
-        // reach undefined behaviour on some of them): refused with their line.
+        // Characters outside ASCII where TOML allows none (the parser reached
+        // undefined behaviour on many of them): refused with their line.
         {"SaverName = \"x\"\nSeconds = 5\xc3\xa1\n", "show.toml:2"},
         {"Item\xc3\x99"
          "ffect = 1\n",
          "show.toml:1"},
         {"SaverName = 'x' \xd0\x96\n", "show.toml:1"},
         {"AboutText = \"\"\"a\nb\"\"\" \xe3\x80\x81\n", "show.toml:2"},
+        {"Seconds = 0\"a\xd1\x95\"\n", "show.toml:1"},
         // Table headers that break the parser's assumptions about its own state.
         {"[#\n", "show.toml"},
         {"[~item]\nfile = \"a.jpg\"\n", "show.toml"},
