@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <utility>
 
 #include "core/pixel.h"
 #include "core/rect.h"
@@ -19,8 +20,20 @@ class Bitmap32 {
     Bitmap32(int width, int height) { setSize(width, height); }
     Bitmap32(const Bitmap32& other);
     Bitmap32& operator=(const Bitmap32& other);
-    Bitmap32(Bitmap32&&) noexcept = default;
-    Bitmap32& operator=(Bitmap32&&) noexcept = default;
+    // A bitmap moved from is empty, with no buffer: a pool it is given back to
+    // keeps nothing of it.
+    Bitmap32(Bitmap32&& other) noexcept
+        : pixels_(std::move(other.pixels_)),
+          capacity_(std::exchange(other.capacity_, 0)),
+          width_(std::exchange(other.width_, 0)),
+          height_(std::exchange(other.height_, 0)) {}
+    Bitmap32& operator=(Bitmap32&& other) noexcept {
+        pixels_ = std::move(other.pixels_);
+        capacity_ = std::exchange(other.capacity_, 0);
+        width_ = std::exchange(other.width_, 0);
+        height_ = std::exchange(other.height_, 0);
+        return *this;
+    }
 
     // Negative sizes count as 0. Throws std::bad_alloc when memory runs out.
     void setSize(int width, int height);

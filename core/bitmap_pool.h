@@ -14,7 +14,8 @@ class BitmapPool {
   public:
     // A bitmap of the given size; its contents are undefined.
     Bitmap32 acquire(int width, int height);
-    // Keeps the bitmap's buffer for a later acquire (up to a few buffers).
+    // Keeps the bitmap's buffer for a later acquire, up to kMaxIdle buffers;
+    // beyond that it is freed.
     void release(Bitmap32&& bitmap);
 
     // Makes sure count idle buffers of at least width x height exist, with every
@@ -24,8 +25,13 @@ class BitmapPool {
 
     size_t idleCount() const;
 
+    // What a transition holds at once: the composed item (which becomes its
+    // new picture), the old and the work picture. A GIF's base and frames
+    // come on top while it plays; kept idle afterwards they would hold a
+    // screen each for nothing until the next GIF (24 MiB at 1920x1080).
+    static constexpr size_t kMaxIdle = 3;
+
   private:
-    static constexpr size_t kMaxIdle = 8;
     mutable std::mutex mutex_;
     std::vector<Bitmap32> idle_;
 };

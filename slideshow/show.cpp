@@ -64,8 +64,9 @@ bool Show::prepare(std::string* error) {
         }
     }
     backdrop_.setUp(width_, height_, services_.random, services_.desktop, std::move(picture));
-    // The composed item and a transition's new, old and work pictures.
-    services_.pool.prefill(width_, height_, 4);
+    // The composed item, which becomes a transition's new picture, and the
+    // transition's old and work pictures.
+    services_.pool.prefill(width_, height_, BitmapPool::kMaxIdle);
     const PackageHeader& h = data_.package.header;
     logo_.load(data_.package, services_.decoders);
     logo_.setPlacement(h.LogoPosition, h.LogoMarginX, h.LogoMarginY);
@@ -183,7 +184,7 @@ bool Show::composeItem(int32_t index, Bitmap32& composition, std::string& path) 
     return true;
 }
 
-void Show::showComposition(const Bitmap32& composition, const ItemRecord* item, Surface& target) {
+void Show::showComposition(Bitmap32& composition, const ItemRecord* item, Surface& target) {
     if (immediateShow_) {
         services_.surface.draw(composition, composition.bounds(), composition.bounds());
         if (services_.secondSurface)
@@ -199,7 +200,7 @@ void Show::showComposition(const Bitmap32& composition, const ItemRecord* item, 
     }
     const int32_t steps = StepsForSpeed(width_, speed);
     const int32_t effect = RandomEffect(effectSet, services_.random);
-    runner_.StartTransition(target, composition, effect, kFrameDelay, steps, false,
+    runner_.StartTransition(target, std::move(composition), effect, kFrameDelay, steps, false,
                             [this] { driver_->RestartTimer(); });
     // A plain copy has no end of transition to start the animation.
     if (effect == 0) AnimateGif();

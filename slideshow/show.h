@@ -123,7 +123,8 @@ class Show final : public SlideshowHost {
     // The item's file is extracted here unless its picture was decoded ahead.
     bool composeItem(int32_t index, Bitmap32& composition, std::string& path);
     DecodeHint decodeHintOf(const ItemRecord& item) const;
-    void showComposition(const Bitmap32& composition, const ItemRecord* item, Surface& target);
+    // A transition takes the composition; a picture painted at once leaves it.
+    void showComposition(Bitmap32& composition, const ItemRecord* item, Surface& target);
     // A GIF item while the show has a GIF timer: animated from its file.
     bool animates(const ItemRecord& item) const;
     // Starts reading the GIF item's frames for the animation after its first composition.

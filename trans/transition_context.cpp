@@ -9,7 +9,25 @@
 
 namespace glimmora {
 
+namespace {
+
+// A copy of picture in a buffer of the pool.
+Bitmap32 pooledCopy(BitmapPool& pool, const Bitmap32& picture) {
+    Bitmap32 copy = pool.acquire(picture.width(), picture.height());
+    if (!picture.isEmpty())
+        std::memcpy(copy.bits(), picture.bits(), picture.pixelCount() * sizeof(Pixel));
+    return copy;
+}
+
+}  // namespace
+
 TransitionContext::TransitionContext(int32_t effect, Surface& target, const Bitmap32& picture,
+                                     int32_t frameDelay, TransitionState& state, Clock& clock,
+                                     BitmapPool& pool, uint64_t randomSeed)
+    : TransitionContext(effect, target, pooledCopy(pool, picture), frameDelay, state, clock, pool,
+                        randomSeed) {}
+
+TransitionContext::TransitionContext(int32_t effect, Surface& target, Bitmap32&& picture,
                                      int32_t frameDelay, TransitionState& state, Clock& clock,
                                      BitmapPool& pool, uint64_t randomSeed)
     : Effect(effect),
@@ -20,10 +38,8 @@ TransitionContext::TransitionContext(int32_t effect, Surface& target, const Bitm
       state_(state),
       clock_(clock),
       pool_(pool),
-      random_(randomSeed) {
-    newPicture_ = pool_.acquire(W, H);
-    if (!picture.isEmpty())
-        std::memcpy(newPicture_.bits(), picture.bits(), picture.pixelCount() * sizeof(Pixel));
+      random_(randomSeed),
+      newPicture_(std::move(picture)) {
     oldPicture_ = pool_.acquire(W, H);
     target_.grab(oldPicture_);
     workPicture_ = pool_.acquire(W, H);

@@ -75,6 +75,10 @@ class TransitionContext {
     // number is kept as given; Execute replaces one outside 0..120.
     TransitionContext(int32_t effect, Surface& target, const Bitmap32& picture, int32_t frameDelay,
                       TransitionState& state, Clock& clock, BitmapPool& pool, uint64_t randomSeed);
+    // The same with picture itself as NewPicture: no copy, and one screen-sized
+    // buffer fewer while the transition plays. It goes to `pool` at the end.
+    TransitionContext(int32_t effect, Surface& target, Bitmap32&& picture, int32_t frameDelay,
+                      TransitionState& state, Clock& clock, BitmapPool& pool, uint64_t randomSeed);
     ~TransitionContext();
     TransitionContext(const TransitionContext&) = delete;
     TransitionContext& operator=(const TransitionContext&) = delete;

@@ -27,6 +27,18 @@ void TransitionRunner::joinFinishedWorker() {
 void TransitionRunner::StartTransition(Surface& target, const Bitmap32& picture, int32_t effect,
                                        int32_t frameDelay, int32_t steps, bool wait,
                                        CompletionHandler onComplete) {
+    start(target, picture, nullptr, effect, frameDelay, steps, wait, std::move(onComplete));
+}
+
+void TransitionRunner::StartTransition(Surface& target, Bitmap32&& picture, int32_t effect,
+                                       int32_t frameDelay, int32_t steps, bool wait,
+                                       CompletionHandler onComplete) {
+    start(target, picture, &picture, effect, frameDelay, steps, wait, std::move(onComplete));
+}
+
+void TransitionRunner::start(Surface& target, const Bitmap32& picture, Bitmap32* taken,
+                             int32_t effect, int32_t frameDelay, int32_t steps, bool wait,
+                             CompletionHandler onComplete) {
     if (state_.TransBusy.load(std::memory_order_acquire)) {
         // Only one transition at a time: the running one stops at its next step.
         state_.TransSkip.store(true, std::memory_order_release);
@@ -50,8 +62,12 @@ void TransitionRunner::StartTransition(Surface& target, const Bitmap32& picture,
     }
 
     try {
-        context_ = std::make_unique<TransitionContext>(effect, target, picture, frameDelay, state_,
-                                                       clock_, pool_, random_.next64());
+        context_ =
+            taken
+                ? std::make_unique<TransitionContext>(effect, target, std::move(*taken), frameDelay,
+                                                      state_, clock_, pool_, random_.next64())
+                : std::make_unique<TransitionContext>(effect, target, picture, frameDelay, state_,
+                                                      clock_, pool_, random_.next64());
         state_.TransThread.store(context_.get(), std::memory_order_release);
         worker_ = std::thread([this, handler = std::move(onComplete)]() mutable {
             context_->Execute();

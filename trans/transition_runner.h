@@ -53,12 +53,19 @@ class TransitionRunner {
     void StartTransition(Surface& target, const Bitmap32& picture, int32_t effect,
                          int32_t frameDelay, int32_t steps, bool wait,
                          CompletionHandler onComplete = {});
+    // The same, the transition taking picture itself as its new picture rather
+    // than a copy (the show's composition, which it needs no more).
+    void StartTransition(Surface& target, Bitmap32&& picture, int32_t effect, int32_t frameDelay,
+                         int32_t steps, bool wait, CompletionHandler onComplete = {});
 
     // Call on the user-interface thread: waits (keeping the queue moving) until no
     // transition runs and its worker has been joined.
     void waitUntilIdle();
 
   private:
+    // Both StartTransitions: picture is taken when `taken` points at it.
+    void start(Surface& target, const Bitmap32& picture, Bitmap32* taken, int32_t effect,
+               int32_t frameDelay, int32_t steps, bool wait, CompletionHandler onComplete);
     void joinFinishedWorker();
 
     Clock& clock_;

@@ -62,6 +62,36 @@ TEST(BitmapPool, ReusesReleasedBuffers) {
     EXPECT_EQ(pool.idleCount(), 0u);
 }
 
+// A bitmap handed on (to a transition) leaves an empty one behind, which the
+// pool does not keep: a later acquire never gets a buffer without pixels.
+TEST(BitmapPool, AMovedFromBitmapIsEmptyAndNotKept) {
+    BitmapPool pool;
+    Bitmap32 a = pool.acquire(40, 30);
+    const Bitmap32 b = std::move(a);
+    EXPECT_EQ(a.capacity(), 0u);
+    EXPECT_TRUE(a.isEmpty());
+    EXPECT_EQ(a.bits(), nullptr);
+    EXPECT_GE(b.capacity(), 40u * 30u);
+    pool.release(std::move(a));
+    EXPECT_EQ(pool.idleCount(), 0u);
+    Bitmap32 c = pool.acquire(40, 30);
+    c = std::move(a);  // assignment from an empty one empties c too
+    EXPECT_EQ(c.capacity(), 0u);
+    EXPECT_EQ(c.bits(), nullptr);
+}
+
+// What a transition holds is kept; buffers given back beyond it (a GIF's)
+// are freed, not kept idle until the next GIF.
+TEST(BitmapPool, KeepsAtMostATransitionsBuffersIdle) {
+    BitmapPool pool;
+    std::vector<Bitmap32> taken;
+    for (size_t i = 0; i < BitmapPool::kMaxIdle + 3; ++i) taken.push_back(pool.acquire(64, 32));
+    for (Bitmap32& b : taken) pool.release(std::move(b));
+    EXPECT_EQ(pool.idleCount(), BitmapPool::kMaxIdle);
+    pool.prefill(64, 32, 10);
+    EXPECT_EQ(pool.idleCount(), BitmapPool::kMaxIdle);
+}
+
 TEST(BitmapPool, PrefillLeavesThatManyBuffersOfTheSizeIdleAndReusesWhatItHas) {
     BitmapPool pool;
     Bitmap32 small = pool.acquire(10, 10);

@@ -6,11 +6,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <condition_variable>
 #include <deque>
 #include <future>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 #include "core/blit.h"
 #include "tests/trans/effect_pictures.h"
@@ -133,6 +135,24 @@ TEST_F(RunnerFixture, PlaysOnAWorkerAndReportsOnceOnTheUiThread) {
     EXPECT_EQ(ui.screen, picture);
     EXPECT_EQ(runner.state().TransThread.load(), nullptr);
     EXPECT_EQ(pool.idleCount(), 3u);  // the three pictures went back to the pool
+}
+
+// A picture handed over is the transition's new picture itself: the screen
+// ends the same, and the transition took only two buffers of its own, so the
+// pool holds the handed-over buffer and those two afterwards.
+TEST_F(RunnerFixture, AHandedOverPictureIsTheNewPictureWithoutACopy) {
+    Bitmap32 handedOver = pool.acquire(picture.width(), picture.height());
+    copyRect(handedOver, handedOver.bounds(), picture, picture.bounds());
+    const Pixel* buffer = handedOver.bits();
+    runner.StartTransition(ui, std::move(handedOver), 23, 9, 8, true, countCompletion());
+    ui.drain();
+    EXPECT_EQ(completions, 1);
+    EXPECT_EQ(ui.screen, picture);
+    EXPECT_EQ(pool.idleCount(), 3u);
+    std::vector<Bitmap32> idle;
+    for (int i = 0; i < 3; ++i) idle.push_back(pool.acquire(picture.width(), picture.height()));
+    EXPECT_TRUE(std::any_of(idle.begin(), idle.end(),
+                            [&](const Bitmap32& b) { return b.bits() == buffer; }));
 }
 
 TEST_F(RunnerFixture, WaitReturnsOnlyWhenTheTransitionHasEnded) {
