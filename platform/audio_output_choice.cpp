@@ -105,15 +105,38 @@ bool isAudioSinkClass(const char* klass) {
     return klass && std::strstr(klass, "Sink") && std::strstr(klass, "Audio");
 }
 
+// What the first look found: what the run started with.
+const SoundOutputs& outputsAtStart() {
+    static const SoundOutputs found = findSoundOutputs();
+    return found;
+}
+
 }  // namespace
 
 SoundOutputs findSoundOutputs() {
     return {soundServerAnswers(), playbackDeviceExists()};
 }
 
+SoundRoute soundRouteForNextFile() {
+    if (!chooseAudioOutput()) return SoundRoute::FakeSink;
+    // A card alone is there for the whole run: nothing to look at again.
+    if (!outputsAtStart().server || soundServerAnswers()) return SoundRoute::Device;
+    static const bool said = [] {
+        std::fprintf(stderr,
+                     "The sound server stopped answering: media play without sound until it "
+                     "answers again.\n");
+        // Qt's list of audio devices warns each time it fails to reach the
+        // server again: the line above has said it.
+        previousMessageHandler = qInstallMessageHandler(dropSoundServerWarnings);
+        return true;
+    }();
+    (void)said;
+    return SoundRoute::None;
+}
+
 bool chooseAudioOutput() {
     static const bool soundOutput = [] {
-        if (findSoundOutputs().any()) return true;
+        if (outputsAtStart().any()) return true;
         std::fprintf(stderr, "No sound card or sound server found: media play without sound.\n");
         setAudioSinksAside();
         previousMessageHandler = qInstallMessageHandler(dropSoundServerWarnings);

@@ -7,7 +7,8 @@
 // first player: with a server or a card GStreamer's own choice stands;
 // without, one line says so and every audio sink is set aside but GStreamer's
 // fake audio sink, which outputs nothing but keeps the files' timing (a
-// melody still lasts as long as it plays).
+// melody still lasts as long as it plays). A sound server found at start is
+// looked for again as each file opens (soundRouteForNextFile()).
 
 #include <string>
 
@@ -28,6 +29,21 @@ SoundOutputs findSoundOutputs();
 // fake audio sink, and players must not ask Qt for the default device (its
 // device list connects to the sound server and complains when there is none).
 bool chooseAudioOutput();
+
+// Where the sound of a file goes.
+enum class SoundRoute {
+    Device,    // the default audio device
+    FakeSink,  // GStreamer's automatic sink, which the run has set to its fake audio sink
+    None,      // nowhere: a clip's picture plays on without its sound, a sound alone fails
+};
+
+// The route of the file opened next. A run that found a sound server at
+// start looks again each time: a server that has stopped answering (ended,
+// crashed, restarting) fails every play that sends it sound, a clip's with
+// its picture, and Qt still names the server's device as the default one.
+// While it does not answer, files play without an audio output (the first
+// time, one line says so); once it answers again, on the device.
+SoundRoute soundRouteForNextFile();
 
 // Sets aside every audio sink and audio device provider of GStreamer: the
 // automatic sink then plays into the fake audio sink, in time. For machines

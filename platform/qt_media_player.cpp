@@ -27,11 +27,13 @@ struct QtMediaPlayer::Playback {
     QAudioOutput audio;
     QVideoSink sink;
 
-    // soundOutput: the default audio device plays the sound; without, no
-    // device is named and GStreamer's automatic sink is used.
-    explicit Playback(bool soundOutput)
-        : audio(soundOutput ? QMediaDevices::defaultAudioOutput() : QAudioDevice()) {
-        player.setAudioOutput(&audio);
+    // The default audio device plays the sound; for the fake sink no device
+    // is named and GStreamer's automatic sink is used; without a route the
+    // player has no audio output at all.
+    explicit Playback(SoundRoute route)
+        : audio(route == SoundRoute::Device ? QMediaDevices::defaultAudioOutput()
+                                            : QAudioDevice()) {
+        if (route != SoundRoute::None) player.setAudioOutput(&audio);
         player.setVideoOutput(&sink);
     }
     ~Playback() {
@@ -48,7 +50,7 @@ QtMediaPlayer::QtMediaPlayer(QWidget* videoParent)
           // Reported from the event loop, never from inside the call that ended the play.
           QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
       }) {
-    soundOutput_ = chooseAudioOutput();
+    chooseAudioOutput();  // once per process, before the first file
     if (videoParent) panel_ = new VideoPanel(videoParent);
     loadWatchdog_->setSingleShot(true);
     loadWatchdog_->setInterval(kLoadTimeoutMs);
@@ -73,7 +75,7 @@ bool QtMediaPlayer::open() {
         info.st_size == 0)
         return false;
     size_ = {};
-    playback_ = std::make_unique<Playback>(soundOutput_);
+    playback_ = std::make_unique<Playback>(soundRouteForNextFile());
     Playback* const opened = playback_.get();
     opened->audio.setMuted(muted_);
     // Signals are taken from this file's player only, while it is the open one.

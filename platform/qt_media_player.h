@@ -1,14 +1,15 @@
 #pragma once
 // QtMediaPlayer: the engine's MediaPlayer on Qt Multimedia (QMediaPlayer over
-// GStreamer). Sound goes to the audio output chosen once per process
-// (platform/audio_output_choice.h); a clip's frames go to a video sink and,
-// when the player was given a parent widget, are drawn stretched into a
-// panel over that widget, placed by setDisplayRect(). Every open file gets a
-// Qt player of its own, dropped when the file is closed: nothing of one file
-// (its pipeline, its buffers, its late signals) outlives it or reaches the
-// next. Ends of play are reported through PlayEndReports, tagged with their
-// play; a file that GStreamer cannot play, or that does not load within a
-// few seconds, ends its play as Failed.
+// GStreamer). Sound goes to the audio output chosen once per process, or to
+// none while the sound server found at start does not answer, looked at as
+// each file opens (platform/audio_output_choice.h); a clip's frames go to a
+// video sink and, when the player was given a parent widget, are drawn
+// stretched into a panel over that widget, placed by setDisplayRect(). Every
+// open file gets a Qt player of its own, dropped when the file is closed:
+// nothing of one file (its pipeline, its buffers, its late signals) outlives
+// it or reaches the next. Ends of play are reported through PlayEndReports,
+// tagged with their play; a file that GStreamer cannot play, or that does
+// not load within a few seconds, ends its play as Failed.
 
 #include <QObject>
 #include <QPointer>
@@ -68,7 +69,6 @@ class QtMediaPlayer final : public QObject, public MediaPlayer {
     VideoSizeHandler onSize_;
     VideoSize size_;
     bool muted_ = false;
-    bool soundOutput_ = true;  // a sound card or server takes the sound
 };
 
 }  // namespace glimmora
