@@ -61,18 +61,22 @@ std::unique_ptr<RunBroker> startRestrictedRun(const StartupRequest& request,
         std::fprintf(stderr, "%s is set: the run is not restricted.\n", kUnrestrictedVariable);
         return nullptr;
     }
+    std::string runFolder;
+    try {
+        runFolder = TempFolder();
+    } catch (const std::runtime_error&) {
+        // No private folder: the run extracts nothing, and fails where it would.
+    }
+    // The broker removes the run folder when the run has ended, however it ended.
+    BrokerFacts facts = brokerFactsFor(data, std::move(startAgain));
+    facts.runFolder = runFolder;
     std::string error;
-    std::unique_ptr<RunBroker> broker =
-        startRunBroker(brokerFactsFor(data, std::move(startAgain)), &error);
+    std::unique_ptr<RunBroker> broker = startRunBroker(facts, &error);
     if (!broker) std::fprintf(stderr, "%s\n", error.c_str());
 
     RunFiles files;
     files.packageFile = packageFile;
-    try {
-        files.privateFolder = parentFolder(parentFolder(TempFolder()));
-    } catch (const std::runtime_error&) {
-        // No private folder: the run extracts nothing, and fails where it would.
-    }
+    if (!runFolder.empty()) files.privateFolder = parentFolder(parentFolder(runFolder));
     const bool configuration = request.mode == RunMode::Configuration;
     files.settingsFolder = FileSettingsStore().folder();
     files.writeSettings = configuration;

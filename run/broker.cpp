@@ -10,7 +10,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "desktop/command_wallpapers.h"
 #include "desktop/links.h"
@@ -175,6 +177,13 @@ std::unique_ptr<RunBroker> startRunBroker(const BrokerFacts& facts, std::string*
         signal(SIGCHLD, SIG_DFL);
         ProcessCommandRunner runner;
         serveBrokerRequests(3, facts, runner, launchDetached);
+        // The run has ended: what it extracted goes, also when it ended
+        // without its shutdown. Its own end removes the folder when empty.
+        if (!facts.runFolder.empty()) {
+            std::error_code ignored;
+            std::filesystem::remove_all(std::filesystem::path(facts.runFolder).lexically_normal(),
+                                        ignored);
+        }
         // _exit: the run's exit handlers (temporary folders, leak checks) are the run's.
         _exit(0);
     }

@@ -6,7 +6,9 @@
 // wallpaper file, the saver's own links, the program to start again, the
 // installed documentation) and takes from a request only which of those
 // actions to do, checking its argument against that. It ends when the run
-// closes its end of the socket (ends or dies).
+// closes its end of the socket (ends or dies), and removes the run's folder of
+// extracted files then: a run that ends inside the toolkit (its X server or
+// Wayland compositor gone), crashes or is killed leaves its files there.
 
 #include <functional>
 #include <memory>
@@ -31,6 +33,8 @@ struct BrokerFacts {
     std::vector<std::string> documents;  // the installed documentation's paths
     // The program and arguments of a fresh show; empty: the run may not start again.
     std::vector<std::string> startAgain;
+    // The run's own folder of extracted files (package/temp_folder.h); empty: none.
+    std::string runFolder;
 };
 
 // Starts a program detached from the broker (it is not waited for); false
