@@ -30,10 +30,11 @@ echo "== Release"
 cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DGLIMMORA_BENCH=OFF > /dev/null
 cmake --build build-release -j2
 # The tests of whole sessions (the idle watcher against X11, GNOME and sway,
-# the show on sway, the theme entry's daemon) run in the sanitizer build only:
-# they exercise processes and protocols, not the vectorised loops.
+# the show on sway, the theme entry's daemon, the show losing its private
+# sound server) run in the sanitizer build only: they exercise processes and
+# protocols, not the vectorised loops.
 ctest --test-dir build-release --output-on-failure -j2 --timeout 600 \
-  -E '^(IdleOn|SaverOnSway|SaverOnTwoOutputs|Sway/|MateScreensaverOnXvfb|SaverOnXvfb.PackageFile|ConfigDialogOnXvfb.PackageFile|SandboxOnXvfb)'
+  -E '^(IdleOn|SaverOnSway|SaverOnTwoOutputs|Sway/|MateScreensaverOnXvfb|SaverOnXvfb.PackageFile|ConfigDialogOnXvfb.PackageFile|SandboxOnXvfb|SaverFaults.SoundServer)'
 
 echo "== ThreadSanitizer"
 # One build for the engine's and the Qt layer's threads: the runner, the driver,

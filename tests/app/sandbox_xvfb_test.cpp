@@ -20,6 +20,7 @@
 #include <string>
 
 #include "tests/support/child_process.h"
+#include "tests/support/null_sound_server.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_dir.h"
 #include "tests/support/wait_until.h"
@@ -139,31 +140,6 @@ class SandboxOnXvfb : public ::testing::Test {
 
     TempDir dir_;
     std::unique_ptr<XvfbServer> xvfb_;
-    std::map<std::string, std::string> environment_;
-};
-
-// A private sound server with a sink that plays into nothing.
-class NullSoundServer {
-  public:
-    static bool installed() { return access("/usr/bin/pulseaudio", X_OK) == 0; }
-    explicit NullSoundServer(const std::map<std::string, std::string>& environment,
-                             const std::string& log)
-        : server_("/usr/bin/pulseaudio",
-                  {"-n", "--daemonize=no", "--exit-idle-time=-1", "--use-pid-file=no", "-F",
-                   "/dev/null", "--load=module-null-sink sink_name=silence",
-                   "--load=module-native-protocol-unix auth-anonymous=1"},
-                  environment, log, log),
-          environment_(environment) {}
-    // The number of streams playing into the server; -1 when it does not answer.
-    int streams() const {
-        const auto listed = runCommand("XDG_RUNTIME_DIR=" + environment_.at("XDG_RUNTIME_DIR") +
-                                       " pactl list short sink-inputs");
-        if (listed.status != 0) return -1;
-        return int(std::count(listed.out.begin(), listed.out.end(), '\n'));
-    }
-
-  private:
-    ChildProcess server_;
     std::map<std::string, std::string> environment_;
 };
 

@@ -10,12 +10,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "tests/support/temp_dir.h"
+#include "tests/support/wait_until.h"
 
 namespace glimmora::test {
 namespace {
@@ -190,6 +194,28 @@ TEST(RunBroker, ABrokerThatEndedIsAFailedRequest) {
     std::string reason;
     EXPECT_FALSE(broker.ask({BrokerRequestKind::StartAgain, ""}, &reason));
     EXPECT_FALSE(reason.empty());
+}
+
+// The forked broker removes the run folder it was told of, with what is
+// still in it, once the run's end of the socket has closed (the run ended or
+// died); what lies beside the folder stays.
+TEST(RunBroker, RemovesTheRunFolderWhenTheRunHasEnded) {
+    TempDir dir;
+    const std::string folder = dir.file("run-1");
+    std::filesystem::create_directory(folder);
+    writeBytes(folder + "/SSSND.wav", {1, 2, 3});
+    writeBytes(dir.file("beside"), {4});
+    BrokerFacts facts;
+    facts.runFolder = folder + "/";
+    std::string error;
+    std::unique_ptr<RunBroker> broker = startRunBroker(facts, &error);
+    ASSERT_TRUE(broker) << error;
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_TRUE(std::filesystem::exists(folder + "/SSSND.wav")) << "removed while the run lives";
+    broker.reset();
+    EXPECT_TRUE(
+        waitUntil([&] { return !std::filesystem::exists(folder); }, std::chrono::seconds(10)));
+    EXPECT_TRUE(std::filesystem::exists(dir.file("beside")));
 }
 
 }  // namespace

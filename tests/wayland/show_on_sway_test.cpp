@@ -6,7 +6,9 @@
 // glimmora-render is what the output must show.
 
 #include <gtest/gtest.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QColor>
@@ -16,10 +18,13 @@
 #include <QJsonObject>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <map>
 #include <memory>
+#include <optional>
 #include <ostream>
 #include <thread>
 
@@ -95,6 +100,19 @@ std::string describeOutput(const QImage& output) {
             text += std::to_string(x) + "," + std::to_string(y) + " " +
                     QColor(rgbAt(output, x, y)).name().toStdString() + (x == 1276 ? "\n" : "  ");
     return text;
+}
+
+// True when a compositor takes a client on the socket at path.
+bool socketTakesClients(const std::string& path) {
+    sockaddr_un address{};
+    if (path.size() >= sizeof(address.sun_path)) return false;
+    const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    if (fd < 0) return false;
+    address.sun_family = AF_UNIX;
+    std::memcpy(address.sun_path, path.c_str(), path.size());
+    const bool taken = connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+    close(fd);
+    return taken;
 }
 
 class SaverOnSway : public ::testing::Test {
@@ -244,6 +262,54 @@ TEST_F(SaverOnSway, ShowFillsTheOutputAsComposed) {
         << playerErrors();
     send("key escape");
     EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
+}
+
+// --- the compositor going away --------------------------------------------------
+
+// The show with a melody playing (its file in the run folder) loses its
+// compositor: the process ends at once, and its run folder goes with it.
+TEST_F(SaverOnSway, CompositorGoneEndsTheRunAndItsFolderGoes) {
+    ASSERT_TRUE(makeMedia(wavPipeline(60000), dir_.file("show/tune.wav")));
+    const std::string saver = buildSaver("Seconds = 1\n" + exits(false, false, false, true),
+                                         "[[melody]]\nfile = \"tune.wav\"\n");
+    auto player = startPlayer(saver, {"/s"});
+    const std::string folder = dir_.file("runtime/glimmora-" + std::to_string(getuid()) + "/run-" +
+                                         std::to_string(player->pid()));
+    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(folder + "/SSSND.wav"); }, kLong))
+        << playerErrors();
+    ASSERT_TRUE(waitForItem(0)) << playerErrors();
+
+    // The compositor ends on SIGTERM in its own time: a watcher notes when
+    // its socket stops taking clients, the player has ended and its run
+    // folder has gone.
+    const std::string display = sway_->display();
+    std::optional<Clock::time_point> socketGone, playerGone, folderGone;
+    const auto deadline = Clock::now() + 20s;
+    std::thread watcher([&] {
+        while (!(socketGone && playerGone && folderGone) && Clock::now() < deadline) {
+            const auto now = Clock::now();
+            if (!socketGone && !socketTakesClients(display)) socketGone = now;
+            if (!playerGone && !player->running()) playerGone = now;
+            if (!folderGone && !std::filesystem::exists(folder)) folderGone = now;
+            std::this_thread::sleep_for(5ms);
+        }
+    });
+    input_.reset();
+    const auto asked = Clock::now();
+    sway_.reset();  // ends the compositor (SIGTERM) and waits until it has gone
+    const auto gone = Clock::now();
+    watcher.join();  // all three, or the deadline
+    ASSERT_TRUE(playerGone.has_value()) << "still running after its compositor went away";
+    EXPECT_TRUE(folderGone.has_value()) << "left behind: " << folder;
+    const auto since = [&](Clock::time_point when) {
+        return std::chrono::duration<double>(when - asked).count();
+    };
+    std::cout << "[ figure ] after SIGTERM to the compositor: its socket refused clients at "
+              << (socketGone ? since(*socketGone) : -1.0) << " s, the player had ended at "
+              << since(*playerGone) << " s, the compositor at " << since(gone)
+              << " s, the run folder was gone at " << (folderGone ? since(*folderGone) : -1.0)
+              << " s; exit status " << player->waitForExit(1s).value_or(-999) << "\n[ stderr ]\n"
+              << playerErrors();
 }
 
 // --- input ends the show by the exit conditions ---------------------------------
