@@ -12,6 +12,7 @@
 
 #include "platform/audio_output_choice.h"
 #include "platform/heap_settings.h"
+#include "platform/media_warnings.h"
 
 namespace glimmora {
 
@@ -51,6 +52,7 @@ QtMediaPlayer::QtMediaPlayer(QWidget* videoParent)
           QMetaObject::invokeMethod(this, std::move(call), Qt::QueuedConnection);
       }) {
     chooseAudioOutput();  // once per process, before the first file
+    sayMediaWarningsOnce();
     if (videoParent) panel_ = new VideoPanel(videoParent);
     loadWatchdog_->setSingleShot(true);
     loadWatchdog_->setInterval(kLoadTimeoutMs);

@@ -216,7 +216,8 @@ std::map<std::string, std::string> withoutLibav(const TempDir& dir) {
 class PluginMissing : public SaverFaults, public ::testing::WithParamInterface<PluginCase> {};
 
 // A picture, a clip, a picture: without the clip's decoder the clip is
-// skipped as a clip that fails is, pass after pass, and the show goes on.
+// skipped as a clip that fails is, pass after pass, and the show goes on;
+// the media framework's warning about it is said once.
 TEST_P(PluginMissing, TheClipIsSkippedAndTheShowGoesOn) {
     const PluginCase& c = GetParam();
     ASSERT_TRUE(makeMedia(whiteClip(false), dir_.file("show/clip.avi")));
@@ -232,6 +233,8 @@ TEST_P(PluginMissing, TheClipIsSkippedAndTheShowGoesOn) {
         EXPECT_NE(std::find(seen.begin(), seen.end(), kClip), seen.end()) << describe(seen);
     } else {
         EXPECT_EQ(seen, (std::vector<int>{0, 1, 0, 1, 0, 1})) << playerErrors();
+        // Said once, not at every pass.
+        EXPECT_EQ(occurrences(playerErrors(), "No decoder available"), 1u) << playerErrors();
     }
     endWithEscape(*player);
     expectNoExtractedMedia();
