@@ -150,6 +150,14 @@ TEST(JpegUpright, DamagedPicturesAreLeftAsStored) {
     Bytes scrambledScan = whole;
     const size_t scan = whole.size() - scanData(whole).size();
     for (size_t i = scan + 20; i + 2 < scrambledScan.size(); i += 3) scrambledScan[i] = 0xFF;
+    // The frame header claiming 65496 x 65497 pixels: the transform would read
+    // coefficients for every block of them.
+    Bytes hugeFrame = whole;
+    const Bytes startOfFrame = {0xFF, 0xC0};
+    const auto frame =
+        std::search(hugeFrame.begin(), hugeFrame.end(), startOfFrame.begin(), startOfFrame.end());
+    ASSERT_NE(frame, hugeFrame.end());
+    std::copy_n(Bytes{0xFF, 0xD8, 0xFF, 0xD9}.begin(), 4, frame + 5);
     const struct {
         const char* what;
         Bytes bytes;
@@ -157,6 +165,7 @@ TEST(JpegUpright, DamagedPicturesAreLeftAsStored) {
         {"cut in the scan", Bytes(whole.begin(), whole.end() - long(scanData(whole).size() / 2))},
         {"no frame header", headerOnly},
         {"scan data overwritten", scrambledScan},
+        {"size beyond what a picture may have", hugeFrame},
     };
     for (const auto& c : cases) {
         const pack::UprightJpeg upright = turnUpright(c.bytes);
@@ -164,6 +173,9 @@ TEST(JpegUpright, DamagedPicturesAreLeftAsStored) {
         EXPECT_FALSE(upright.error.empty()) << c.what;
         EXPECT_TRUE(upright.bytes.empty()) << c.what;
     }
+    // Refused for its size before the transform allocates for it, not for the
+    // data that ends early.
+    EXPECT_NE(turnUpright(hugeFrame).error.find("claims 65497x65496"), std::string::npos);
 }
 
 TEST(JpegUpright, JpegExtensionsInAnyCase) {

@@ -4,7 +4,9 @@
 
 #include <array>
 #include <memory>
+#include <string>
 
+#include "picture/decode_limits.h"
 #include "tools/pack/exif_orientation.h"
 
 namespace glimmora::pack {
@@ -82,6 +84,16 @@ UprightJpeg turnUpright(std::span<const uint8_t> jpeg) {
     if (!readSize(handle.get(), jpeg, result.storedWidth, result.storedHeight)) {
         result.outcome = UprightOutcome::Failed;
         result.error = tjGetErrorStr2(handle.get());
+        return result;
+    }
+    // The decoders' rule: the transform reads every block's coefficients into
+    // memory, as many as the header claims (16 GiB for 65535 x 65535 in a file
+    // of a few hundred bytes).
+    if (!plausiblePictureSize(result.storedWidth, result.storedHeight, jpeg.size())) {
+        result.outcome = UprightOutcome::Failed;
+        result.error = "the header claims " + std::to_string(result.storedWidth) + "x" +
+                       std::to_string(result.storedHeight) +
+                       " pixels, more than a picture may have or the file can hold";
         return result;
     }
     if (!transform(handle.get(), jpeg, operation, TJXOPT_PERFECT, result.bytes, result.error) &&
