@@ -1,7 +1,7 @@
 // Fuzzes the idle watcher's settings file (Glimmora/idle.conf under
 // $XDG_CONFIG_HOME, which the target points at its scratch folder): any bytes
 // must give the settings or nothing, never a crash, and settings given have a
-// saver file and a delay above zero.
+// saver file and a delay the command line would take (1 s to a day).
 
 #include <stdlib.h>
 
@@ -12,6 +12,7 @@
 #include <string>
 
 #include "fuzz/fuzz_files.h"
+#include "tools/idle/command_line.h"
 #include "tools/idle/enabled_settings.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -23,6 +24,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     if (!glimmora::fuzz::writeInputFile(file, data, size)) return 0;
     const auto settings = glimmora::idle::readEnabledSettings();
-    if (settings && (settings->saverFile.empty() || settings->after.count() <= 0)) std::abort();
+    if (settings && (settings->saverFile.empty() || settings->after.count() <= 0 ||
+                     settings->after > glimmora::idle::kLongestDelay))
+        std::abort();
     return 0;
 }

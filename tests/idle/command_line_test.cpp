@@ -4,6 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "tests/support/temp_dir.h"
+
 #include "tools/idle/command_line.h"
 #include "tools/idle/enabled_settings.h"
 #include "tools/idle/show_command.h"
@@ -163,6 +169,37 @@ TEST(IdleStatusReport, SaysWhenTheShowStartsInEachState) {
     }
     EXPECT_EQ(idle::describeDuration(milliseconds(3'723'000)), "1 h 2 min 3 s");
     EXPECT_EQ(idle::describeDuration(milliseconds(0)), "0 s");
+}
+
+// The settings file --enable writes, as the login's watcher reads it back: a
+// delay the command line would refuse makes the file wrong, as a missing
+// saver does.
+TEST(IdleEnabledSettings, ReadsWhatTheCommandLineWouldTake) {
+    struct Case {
+        const char* text;
+        std::optional<long long> afterSeconds;  // nothing: the file is wrong
+    };
+    const Case cases[] = {
+        {"# Written by glimmora-idle --enable\nSaver=/s\nAfterSeconds=300\n", 300},
+        {"Saver=/s\r\nAfterSeconds=86400\r\n", 86400},
+        {"Saver=/s\nAfterSeconds=86401\n", std::nullopt},
+        {"Saver=/s\nAfterSeconds=3000000\n", std::nullopt},
+        {"Saver=/s\nAfterSeconds=9223372036854775807\n", std::nullopt},
+        {"Saver=/s\nAfterSeconds=0\n", std::nullopt},
+        {"AfterSeconds=300\n", std::nullopt},
+    };
+    TempDir dir;
+    setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    std::filesystem::create_directories(dir.file("Glimmora"));
+    for (const Case& c : cases) {
+        std::ofstream(idle::settingsFilePath(), std::ios::trunc) << c.text;
+        const std::optional<idle::EnabledSettings> read = idle::readEnabledSettings();
+        ASSERT_EQ(read.has_value(), c.afterSeconds.has_value()) << c.text;
+        if (!read) continue;
+        EXPECT_EQ(read->saverFile, "/s") << c.text;
+        EXPECT_EQ(read->after.count(), *c.afterSeconds) << c.text;
+    }
+    unsetenv("XDG_CONFIG_HOME");
 }
 
 }  // namespace

@@ -7,6 +7,8 @@
 #include <QStandardPaths>
 #include <charconv>
 
+#include "tools/idle/command_line.h"
+
 namespace glimmora::idle {
 
 namespace {
@@ -57,7 +59,11 @@ std::optional<EnabledSettings> readEnabledSettings() {
                 settings.after = std::chrono::seconds(seconds);
         }
     }
-    if (settings.saverFile.empty() || settings.after.count() <= 0) return std::nullopt;
+    // The delays the command line takes (up to a day): much longer ones overflow
+    // the milliseconds of the idle sources' timeouts (32 bits) or of the
+    // conversion itself.
+    if (settings.saverFile.empty() || settings.after.count() <= 0 || settings.after > kLongestDelay)
+        return std::nullopt;
     return settings;
 }
 
