@@ -11,6 +11,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,9 @@
 #include "app/restricted_start.h"
 #include "app/usage.h"
 #include "core/random.h"
+#include "package/temp_folder.h"
 #include "picture/preview_picture.h"
+#include "platform/audio_output_choice.h"
 #include "platform/heap_settings.h"
 #include "platform/qt_bitmap.h"
 #include "platform/qt_picture_decoder.h"
@@ -85,6 +88,15 @@ void useNoOpenGl(const StartupRequest& request) {
     if (request.mode != RunMode::Configuration &&
         !std::getenv("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
         setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 1);
+}
+
+// The run's private folder, empty when none can be had.
+std::string runFolderOrNone() {
+    try {
+        return TempFolder();
+    } catch (const std::runtime_error&) {
+        return {};
+    }
 }
 
 bool isOffscreen() {
@@ -179,6 +191,7 @@ int main(int argc, char** argv) {
 
     // After the broker has started: what it starts keeps the user's environment.
     useNoOpenGl(request);
+    if (readsSaver && load.ok) nameNoSoundServerWhenNoneAnswers(runFolderOrNone());
     QApplication application(argc, argv);
     // The user's own QT_QPA_PLATFORM may have asked for Wayland all the same.
     if (needsX11Window(request) &&

@@ -117,6 +117,13 @@ SoundOutputs findSoundOutputs() {
     return {soundServerAnswers(), playbackDeviceExists()};
 }
 
+void nameNoSoundServerWhenNoneAnswers(const std::string& folder) {
+    if (folder.empty() || soundServerAnswers()) return;
+    const std::string none =
+        "unix:" + folder + (folder.back() == '/' ? "" : "/") + "no-sound-server";
+    setenv("PULSE_SERVER", none.c_str(), 1);
+}
+
 SoundRoute soundRouteForNextFile() {
     if (!chooseAudioOutput()) return SoundRoute::FakeSink;
     // A card alone is there for the whole run: nothing to look at again.

@@ -14,6 +14,16 @@
 
 namespace glimmora {
 
+// When no sound server answers, names one for this process that cannot
+// answer: a file in folder (the run's private folder) that is never made.
+// Qt's list of audio devices starts the PulseAudio client whatever the
+// players ask, and a client that has no server named looks for one in the
+// session's runtime folder and makes its folder there ($XDG_RUNTIME_DIR/pulse),
+// which a restricted run may not, and says so. Call while the process has one
+// thread (it sets PULSE_SERVER), after anything that starts other programs
+// with the user's environment.
+void nameNoSoundServerWhenNoneAnswers(const std::string& folder);
+
 // What this machine offers for sound, looked at without opening any device.
 struct SoundOutputs {
     bool server = false;  // a PulseAudio or PipeWire server answers

@@ -130,6 +130,9 @@ class SaverSound : public ::testing::Test {
         return id;
     }
 
+    // The full-screen show without any sound output (the test below).
+    void expectSilentShowSaidOnce();
+
     TempDir dir_;
     std::unique_ptr<XvfbServer> xvfb_;
     std::map<std::string, std::string> environment_;
@@ -182,7 +185,7 @@ TEST_F(SaverSound, TwoDisplayModesOnOneDisplayPlayOneMelody) {
 // Without a sound card or server the full-screen show plays on, silently,
 // after one line that says so; nothing of the sound libraries' own searching
 // reaches the output, and no sound server's folder is made.
-TEST_F(SaverSound, WithoutASoundServerTheShowSaysSoOnceAndGoesOn) {
+void SaverSound::expectSilentShowSaidOnce() {
     if (access("/dev/snd", F_OK) == 0) GTEST_SKIP() << "this machine has a sound card";
     auto player = startPlayer({"/s"}, "full");
     ASSERT_TRUE(waitUntil([&] { return playsMelody(*player); }, kLong)) << errors("full");
@@ -195,6 +198,20 @@ TEST_F(SaverSound, WithoutASoundServerTheShowSaysSoOnceAndGoesOn) {
     for (const char* noise : kSoundSystemNoise)
         EXPECT_EQ(output.find(noise), std::string::npos) << noise << " in:\n" << output;
     EXPECT_FALSE(std::filesystem::exists(dir_.file("runtime/pulse")));
+}
+
+// The sound server named (PULSE_SERVER) does not exist.
+TEST_F(SaverSound, WithoutASoundServerTheShowSaysSoOnceAndGoesOn) {
+    expectSilentShowSaidOnce();
+}
+
+// None is named, and the session's runtime folder holds none: the sound
+// client would look there and make its folder, which the restricted run
+// may not do.
+TEST_F(SaverSound, WithoutASoundServerInTheRuntimeFolderTheShowSaysSoOnceAndGoesOn) {
+    if (std::getenv("PULSE_SERVER")) GTEST_SKIP() << "PULSE_SERVER is set for the tests";
+    environment_.erase("PULSE_SERVER");
+    expectSilentShowSaidOnce();
 }
 
 }  // namespace
