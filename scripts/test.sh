@@ -27,7 +27,11 @@ ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:ha
   ctest --test-dir build-test --output-on-failure -j2 --timeout 600
 
 echo "== Release"
-cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DGLIMMORA_BENCH=OFF > /dev/null
+# The corpus replays and the show on sway run in the sanitizer build only: a
+# replay finds what AddressSanitizer sees, the sway session exercises
+# processes and protocols.
+cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DGLIMMORA_BENCH=OFF \
+  -DGLIMMORA_FUZZ_REPLAY=OFF -DGLIMMORA_SESSION_TESTS=OFF > /dev/null
 cmake --build build-release -j2
 # The tests of whole sessions (the idle watcher against X11, GNOME and sway,
 # the show on sway, the theme entry's daemon, the show losing its private
