@@ -106,7 +106,7 @@ class ShowHarness : public SlideshowHost, public RunEnd {
 
     std::string effect = "\x05\x17";  // some enabled effects
     bool immediateShow = true;        // the first picture of a run is painted at once
-    bool DesktopStart = false;  // the in-memory setting
+    bool DesktopStart = false;        // the in-memory setting
     bool clipPlaying = false;
     std::unordered_set<int32_t> videoItems;
     static constexpr uint32_t kStepMs = 10;
