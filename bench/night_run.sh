@@ -142,9 +142,11 @@ awk -v status="$status" -v left="$left" '
     printf "%d samples over minutes 0 to %d; exit status %d\n", n, lastm, status
     printf "resident memory at minute 1: %.1f MiB (anonymous %.1f MiB)\n", first[1] / 1024, anon[1] / 1024
     printf "resident memory at minute 10: %.1f MiB (anonymous %.1f MiB)\n", first[10] / 1024, anon[10] / 1024
+    # Only whole windows: the last minutes, short of ten, are left out.
+    whole = int((lastm + 1) / 10)
     base = peak[1]; lo = hi = base
-    for (w = 1; w < windows; w++) { if (peak[w] < lo) lo = peak[w]; if (peak[w] > hi) hi = peak[w] }
-    printf "peak of minutes 10-19: %.1f MiB; peaks of the %d ten-minute windows from minute 10 on: %.1f to %.1f MiB, %+.2f%% / %+.2f%% of the first\n", base / 1024, windows - 1, lo / 1024, hi / 1024, 100 * (lo - base) / base, 100 * (hi - base) / base
+    for (w = 1; w < whole; w++) { if (peak[w] < lo) lo = peak[w]; if (peak[w] > hi) hi = peak[w] }
+    printf "peak of minutes 10-19: %.1f MiB; peaks of the %d whole ten-minute windows from minute 10 on: %.1f to %.1f MiB, %+.2f%% / %+.2f%% of the first\n", base / 1024, whole - 1, lo / 1024, hi / 1024, 100 * (lo - base) / base, 100 * (hi - base) / base
     printf "peak of minutes 0-9 (warm-up): %.1f MiB\n", peak[0] / 1024
     printf "descriptors from minute 10 on: %d to %d (minute 1: %d, last sample: %d)\n", flo, fhi, f1, fl
     printf "files left in the run folder after the end: %d\n", left
