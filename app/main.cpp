@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -20,7 +19,6 @@
 #include "app/restricted_start.h"
 #include "app/usage.h"
 #include "core/random.h"
-#include "package/temp_folder.h"
 #include "picture/preview_picture.h"
 #include "platform/audio_output_choice.h"
 #include "platform/heap_settings.h"
@@ -88,15 +86,6 @@ void useNoOpenGl(const StartupRequest& request) {
     if (request.mode != RunMode::Configuration &&
         !std::getenv("QT_WAYLAND_DISABLE_WINDOWDECORATION"))
         setenv("QT_WAYLAND_DISABLE_WINDOWDECORATION", "1", 1);
-}
-
-// The run's private folder, empty when none can be had.
-std::string runFolderOrNone() {
-    try {
-        return TempFolder();
-    } catch (const std::runtime_error&) {
-        return {};
-    }
 }
 
 bool isOffscreen() {

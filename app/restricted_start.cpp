@@ -54,6 +54,14 @@ bool restrictsItself(const StartupRequest& request) {
     return request.mode != RunMode::Password;
 }
 
+std::string runFolderOrNone() {
+    try {
+        return TempFolder();
+    } catch (const std::runtime_error&) {
+        return {};
+    }
+}
+
 std::unique_ptr<RunBroker> startRestrictedRun(const StartupRequest& request,
                                               const std::string& packageFile, const SaverData* data,
                                               std::vector<std::string> startAgain) {
@@ -61,12 +69,8 @@ std::unique_ptr<RunBroker> startRestrictedRun(const StartupRequest& request,
         std::fprintf(stderr, "%s is set: the run is not restricted.\n", kUnrestrictedVariable);
         return nullptr;
     }
-    std::string runFolder;
-    try {
-        runFolder = TempFolder();
-    } catch (const std::runtime_error&) {
-        // No private folder: the run extracts nothing, and fails where it would.
-    }
+    // No private folder: the run extracts nothing, and fails where it would.
+    const std::string runFolder = runFolderOrNone();
     // The broker removes the run folder when the run has ended, however it ended.
     BrokerFacts facts = brokerFactsFor(data, std::move(startAgain));
     facts.runFolder = runFolder;

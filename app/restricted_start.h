@@ -17,6 +17,9 @@ namespace glimmora {
 // True for the runs that play or show package content.
 bool restrictsItself(const StartupRequest& request);
 
+// This process's run folder (TempFolder()), empty when none can be had.
+std::string runFolderOrNone();
+
 // data: the saver as read (null for a preview, which reads only the preview
 // picture). startAgain: the command line of a fresh show (empty: none).
 // Returns the run's broker, null when the restriction is turned off or no

@@ -7,14 +7,13 @@
 
 #include <gst/gst.h>
 
-#include <QString>
-#include <QtGlobal>
-
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <string_view>
+
+#include "platform/media_warnings.h"
 
 namespace glimmora {
 
@@ -87,20 +86,6 @@ bool playbackDeviceExists() {
     return found;
 }
 
-QtMessageHandler previousMessageHandler = nullptr;
-
-// Qt's list of audio devices connects to the sound server whatever the
-// players ask, and warns when there is none: that was said once already.
-void dropSoundServerWarnings(QtMsgType type, const QMessageLogContext& context,
-                             const QString& message) {
-    if (message.startsWith(QLatin1String("PulseAudioService: "))) return;
-    if (previousMessageHandler) {
-        previousMessageHandler(type, context, message);
-    } else {
-        std::fprintf(stderr, "%s\n", qPrintable(qFormatLogMessage(type, context, message)));
-    }
-}
-
 bool isAudioSinkClass(const char* klass) {
     return klass && std::strstr(klass, "Sink") && std::strstr(klass, "Audio");
 }
@@ -134,7 +119,7 @@ SoundRoute soundRouteForNextFile() {
                      "answers again.\n");
         // Qt's list of audio devices warns each time it fails to reach the
         // server again: the line above has said it.
-        previousMessageHandler = qInstallMessageHandler(dropSoundServerWarnings);
+        dropSoundServerWarnings();
         return true;
     }();
     (void)said;
@@ -146,7 +131,9 @@ bool chooseAudioOutput() {
         if (outputsAtStart().any()) return true;
         std::fprintf(stderr, "No sound card or sound server found: media play without sound.\n");
         setAudioSinksAside();
-        previousMessageHandler = qInstallMessageHandler(dropSoundServerWarnings);
+        // Qt's list of audio devices connects to the sound server whatever
+        // the players ask, and warns when there is none: said once above.
+        dropSoundServerWarnings();
         return false;
     }();
     return soundOutput;

@@ -3,6 +3,7 @@
 #include <QSet>
 #include <QString>
 #include <QtGlobal>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <mutex>
@@ -12,6 +13,8 @@ namespace glimmora {
 namespace {
 
 QtMessageHandler previousMessageHandler = nullptr;
+std::atomic<bool> mediaWarningsOnce{false};
+std::atomic<bool> soundServerWarningsDropped{false};
 
 bool isMediaCategory(const char* category) {
     return category && std::strncmp(category, "qt.multimedia", 13) == 0;
@@ -29,9 +32,11 @@ bool firstTime(const char* category, const QString& message) {
     return true;
 }
 
-void passMediaWarningsOnce(QtMsgType type, const QMessageLogContext& context,
-                           const QString& message) {
-    if (type == QtWarningMsg && isMediaCategory(context.category) &&
+void filterMediaMessages(QtMsgType type, const QMessageLogContext& context,
+                         const QString& message) {
+    if (soundServerWarningsDropped && message.startsWith(QLatin1String("PulseAudioService: ")))
+        return;
+    if (mediaWarningsOnce && type == QtWarningMsg && isMediaCategory(context.category) &&
         !firstTime(context.category, message))
         return;
     if (previousMessageHandler) {
@@ -41,14 +46,24 @@ void passMediaWarningsOnce(QtMsgType type, const QMessageLogContext& context,
     }
 }
 
-}  // namespace
-
-void sayMediaWarningsOnce() {
+void installFilter() {
     static const bool installed = [] {
-        previousMessageHandler = qInstallMessageHandler(passMediaWarningsOnce);
+        previousMessageHandler = qInstallMessageHandler(filterMediaMessages);
         return true;
     }();
     (void)installed;
+}
+
+}  // namespace
+
+void sayMediaWarningsOnce() {
+    mediaWarningsOnce = true;
+    installFilter();
+}
+
+void dropSoundServerWarnings() {
+    soundServerWarningsDropped = true;
+    installFilter();
 }
 
 }  // namespace glimmora
