@@ -489,9 +489,11 @@ class SaverOnTwoOutputs : public SaverOnSway {
 };
 
 // Each output is covered by a window of the show: the first picture fills
-// both, then pictures go to each output in turn.
+// both, then pictures go to each output in turn. Each state lasts 4 s, so
+// that a round of two screenshots sees it also on a loaded machine (with 2 s,
+// one in twenty runs beside another sway test missed a state).
 TEST_F(SaverOnTwoOutputs, BothOutputsShowPicturesInTurn) {
-    const std::string saver = buildSaver("Seconds = 2\nEffectSpeed = 10\nEffect = [9]\n" +
+    const std::string saver = buildSaver("Seconds = 4\nEffectSpeed = 10\nEffect = [9]\n" +
                                          exits(false, false, false, true));
     auto player = startPlayer(saver, {"/s"});
     std::vector<std::pair<int, int>> states;
