@@ -8,6 +8,7 @@
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <sstream>
 
 #include "tests/idle/idle_test_support.h"
 #include "tests/support/run_command.h"
@@ -213,6 +214,86 @@ TEST_F(IdleOnX11, TheRealPlayersShowEndsOnInputAndStartsAgain) {
     ASSERT_TRUE(waitUntil([&] { return !showPid().empty(); }, 15s))
         << "no show after the next idle";
     EXPECT_NE(showPid(), first);
+}
+
+// The watcher's state file: one "key=value" per line.
+std::map<std::string, std::string> watcherState(const std::string& runtime) {
+    std::map<std::string, std::string> state;
+    std::istringstream lines(readText(runtime + "/glimmora-idle.state"));
+    for (std::string line; std::getline(lines, line);)
+        if (const size_t equals = line.find('='); equals != std::string::npos)
+            state.emplace(line.substr(0, equals), line.substr(equals + 1));
+    return state;
+}
+
+bool processExists(const std::string& pid) {
+    return !pid.empty() && access(("/proc/" + pid).c_str(), F_OK) == 0;
+}
+
+// A saver with an exit banner (the demo's): input ends its show and the
+// banner stays up for whoever came back, but the show counts as over: the
+// next idle period starts the next show, which ends the last one's banner.
+// No banner holds the next show back, and none waits for a click forever.
+TEST_F(IdleOnX11, AnExitBannerNeverHoldsTheNextShowBack) {
+    const std::string player = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
+    writeText(dir_.file("show.toml"),
+              "SaverName = \"Idle Banner\"\nSeconds = 30\nexit_banner = \"" +
+                  std::string(GLIMMORA_SOURCE_DIR) +
+                  "/demo/exit-banner.png\"\n[[item]]\nfile = \"" +
+                  std::string(GLIMMORA_SOURCE_DIR) + "/demo/pictures/dusk.jpg\"\n");
+    const std::string saver = dir_.file("show.pkg");
+    const auto built = runCommand(std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack build " +
+                                  dir_.file("show.toml") + " -o " + saver + " --engine " + player);
+    ASSERT_EQ(built.status, 0) << built.err;
+    input();
+    const auto watcher = startWatcher(saver, "3s");
+    const std::string runtime = dir_.file("runtime");
+    std::string first;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto state = watcherState(runtime);
+            first = state.count("show-pid") ? state.at("show-pid") : "";
+            return state.count("state") && state.at("state") == "showing" && !first.empty();
+        },
+        15s))
+        << readText(dir_.file("watcher.err"));
+    pause(3s);  // the show is up and reads input
+    const auto ended = Clock::now();
+    ASSERT_EQ(runCommand("DISPLAY=" + xvfb_->display() + " xdotool key Escape").status, 0);
+
+    // The show is over, its process shows the banner.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto state = watcherState(runtime);
+            return state.count("banner-pid") && state.at("banner-pid") == first &&
+                   !state.count("show-pid");
+        },
+        10s))
+        << readText(dir_.file("watcher.err"));
+    EXPECT_TRUE(processExists(first));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return runCommand("DISPLAY=" + xvfb_->display() +
+                              " xdotool search --onlyvisible --name '^Exit Banner$'")
+                       .status == 0;
+        },
+        10s))
+        << "no exit banner on screen";
+
+    // One delay later the next show starts, and the banner's process ends.
+    std::string second;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto state = watcherState(runtime);
+            second = state.count("show-pid") ? state.at("show-pid") : "";
+            return !second.empty() && second != first;
+        },
+        15s))
+        << "no show after the next idle: " << readText(dir_.file("watcher.err"));
+    EXPECT_GE(secondsBetween(ended, Clock::now()), 2.8);
+    EXPECT_TRUE(waitUntil([&] { return !processExists(first); }, 10s))
+        << "the first show's process outlived the next show's start";
+    EXPECT_TRUE(processExists(second));
 }
 
 // --enable writes both files and starts a watcher that --status reports;

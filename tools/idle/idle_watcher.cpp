@@ -78,34 +78,33 @@ void IdleWatcher::restartDelay() {
 }
 
 void IdleWatcher::startShow() {
-    process_ = std::make_unique<QProcess>();
-    process_->setProcessChannelMode(QProcess::ForwardedChannels);
-    process_->setInputChannelMode(QProcess::ForwardedInputChannel);
-    QStringList arguments;
-    for (const std::string& argument : show_.arguments)
-        arguments << QString::fromStdString(argument);
-    process_->setProgram(QString::fromStdString(show_.program));
-    process_->setArguments(arguments);
-    connect(process_.get(), &QProcess::finished, this, &IdleWatcher::onShowEnded);
-    connect(process_.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
-        std::fprintf(stderr, "glimmora-idle: cannot start %s\n", show_.program.c_str());
-        onShowEnded();
+    // The last saver's exit banner gives way to the next show.
+    if (bannerProcess_) bannerProcess_->end();
+    auto* show = new ShowProcess(show_, this);
+    showProcess_ = show;
+    connect(show, &ShowProcess::showOver, this, [this, show] {
+        if (show == showProcess_) onShowEnded();
     });
+    connect(show, &ShowProcess::finished, show, &QObject::deleteLater);
     setState(State::Showing);
     emit showActive(true);
-    process_->start();
+    show->start();
     // Once more with the show's pid, unless it could not be started at all.
     if (state_ == State::Showing) publish();
 }
 
 void IdleWatcher::endShowForInput() {
-    if (state_ == State::Showing && process_) process_->terminate();
+    if (state_ == State::Showing && showProcess_) showProcess_->end();
 }
 
 void IdleWatcher::onShowEnded() {
     if (state_ != State::Showing) return;
-    process_.release()->deleteLater();
+    // A process that lives on after its show shows the exit banner.
+    if (showProcess_ && showProcess_->running()) {
+        if (bannerProcess_) bannerProcess_->end();
+        bannerProcess_ = showProcess_;
+    }
+    showProcess_ = nullptr;
     emit showActive(false);
     if (sessionIdle_)
         restartDelay();
@@ -114,13 +113,9 @@ void IdleWatcher::onShowEnded() {
 }
 
 void IdleWatcher::endShow() {
-    if (!process_ || process_->state() == QProcess::NotRunning) return;
-    process_->disconnect(this);
-    process_->terminate();
-    if (!process_->waitForFinished(3000)) {
-        process_->kill();
-        process_->waitForFinished(3000);
-    }
+    // Each waits for its process in its destructor.
+    delete showProcess_.data();
+    delete bannerProcess_.data();
 }
 
 void IdleWatcher::setState(State state) {
@@ -132,7 +127,8 @@ void IdleWatcher::publish() {
     StateLines lines = description_;
     lines.emplace("state", stateName(state_));
     lines.emplace("since", std::to_string(QDateTime::currentMSecsSinceEpoch()));
-    if (process_) lines.emplace("show-pid", std::to_string(process_->processId()));
+    if (showProcess_) lines.emplace("show-pid", std::to_string(showProcess_->pid()));
+    if (bannerProcess_) lines.emplace("banner-pid", std::to_string(bannerProcess_->pid()));
     if (inhibition_)
         for (const QString& line : inhibition_->inhibitors())
             lines.emplace("inhibitor", line.toStdString());
