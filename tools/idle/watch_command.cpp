@@ -89,7 +89,7 @@ int runWatcher(const std::string& saverFile, std::chrono::seconds after) {
                              bus.interface()->serviceOwner(ScreenSaverService::kService).value() +
                              "); its inhibitors are not seen here";
         }
-        if (!qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+        if (probe.wayland.wayland)
             inhibitionText += "; the compositor applies its own idle inhibitors";
     }
 
@@ -100,8 +100,9 @@ int runWatcher(const std::string& saverFile, std::chrono::seconds after) {
                               {"session", probe.kind.toStdString()},
                               {"source", probe.source->description().toStdString()},
                               {"inhibition", inhibitionText.toStdString()}};
-    IdleWatcher watcher(*probe.source, inhibition.get(),
-                        showCommandFor(*saver, executable, *player), delay, description);
+    ShowCommand show = showCommandFor(*saver, executable, *player);
+    show.environment = showEnvironment(probe.wayland);
+    IdleWatcher watcher(*probe.source, inhibition.get(), std::move(show), delay, description);
     if (service) {
         QObject::connect(&watcher, &IdleWatcher::showActive, service,
                          &ScreenSaverService::setActive);
