@@ -12,6 +12,7 @@
 #include "tools/idle/enabled_settings.h"
 #include "tools/idle/gnome_session_inhibition.h"
 #include "tools/idle/idle_watcher.h"
+#include "tools/idle/plasma_inhibition.h"
 #include "tools/idle/runtime_files.h"
 #include "tools/idle/screensaver_service.h"
 #include "tools/idle/session_probe.h"
@@ -82,6 +83,9 @@ int runWatcher(const std::string& saverFile, std::chrono::seconds after) {
             service = provided.get();
             inhibitionText = provided->description();
             inhibition = std::move(provided);
+        } else if (PlasmaInhibition::servesSession(bus)) {
+            inhibition = std::make_unique<PlasmaInhibition>(bus);
+            inhibitionText = inhibition->description();
         } else if (!bus.isConnected()) {
             inhibitionText = "nowhere: there is no session bus";
         } else {
