@@ -17,6 +17,7 @@
 
 #include "tests/idle/idle_test_support.h"
 #include "tests/support/run_command.h"
+#include "tests/support/shared_session_bus.h"
 
 namespace glimmora::test {
 namespace {
@@ -54,20 +55,11 @@ TEST(IdleOnKWin, InhibitorsHeldThroughKWinsScreenSaverHoldTheShowOff) {
                   .status,
               0);
 
-    // One bus for the test (root) and KWin (its user): it takes any user.
-    const std::string busSocket = shared.path + "/bus";
-    writeText(shared.path + "/bus.conf",
-              "<busconfig><type>session</type><listen>unix:path=" + busSocket +
-                  "</listen><auth>EXTERNAL</auth><policy context=\"default\"><allow "
-                  "user=\"*\"/><allow send_destination=\"*\" eavesdrop=\"true\"/><allow "
-                  "eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n");
+    // One bus for the test (root) and KWin (its user).
+    const SharedSessionBus bus(shared.path);
+    ASSERT_TRUE(bus.ready());
+    const std::string address = bus.address();
     TempDir dir;
-    ChildProcess busDaemon("/usr/bin/dbus-daemon",
-                           {"--config-file=" + shared.path + "/bus.conf", "--nofork"}, {},
-                           dir.file("bus.out"), dir.file("bus.err"));
-    const std::string address = "unix:path=" + busSocket;
-    ASSERT_TRUE(waitUntil([&] { return std::filesystem::exists(busSocket); }, 10s));
-    chmod(busSocket.c_str(), 0777);
 
     ChildProcess compositor(
         "/usr/sbin/runuser",
