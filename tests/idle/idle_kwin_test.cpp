@@ -26,19 +26,6 @@ constexpr const char* kKWin = "/usr/bin/kwin_wayland";
 constexpr const char* kUser = "glimmora-idle";
 constexpr const char* kPolicyAgent = "org.kde.Solid.PowerManagement.PolicyAgent";
 
-// A folder open to the compositor's user, removed afterwards.
-struct SharedFolder {
-    std::string path;
-    SharedFolder() {
-        std::string pattern = "/tmp/glimmora-idle-kwin-XXXXXX";
-        if (mkdtemp(pattern.data())) path = pattern;
-        if (!path.empty()) chmod(path.c_str(), 0755);
-    }
-    ~SharedFolder() {
-        if (!path.empty()) std::filesystem::remove_all(path);
-    }
-};
-
 TEST(IdleOnKWin, InhibitorsHeldThroughKWinsScreenSaverHoldTheShowOff) {
     if (access(kKWin, X_OK) != 0) GTEST_SKIP() << "KWin is not installed";
     if (geteuid() != 0) GTEST_SKIP() << "the test runs KWin as an ordinary user: needs root";
@@ -46,7 +33,7 @@ TEST(IdleOnKWin, InhibitorsHeldThroughKWinsScreenSaverHoldTheShowOff) {
         runCommand(std::string("useradd --create-home ") + kUser).status != 0)
         GTEST_SKIP() << "cannot make an ordinary user for KWin";
     ensureCoreApplication();
-    const SharedFolder shared;
+    const SharedFolder shared("glimmora-idle-kwin");
     ASSERT_FALSE(shared.path.empty());
     const std::string kwinRuntime = shared.path + "/kwin-runtime";
     const std::string kwin = shared.path + "/kwin_wayland";

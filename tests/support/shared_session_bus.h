@@ -4,6 +4,7 @@
 // started by one user takes no other. Its socket lies in a folder open to
 // every user; the bus ends with the object.
 
+#include <stdlib.h>
 #include <sys/stat.h>
 
 #include <filesystem>
@@ -14,6 +15,22 @@
 #include "tests/support/child_process.h"
 
 namespace glimmora::test {
+
+// A folder under /tmp open to every user (mode 0755), removed with the object.
+struct SharedFolder {
+    std::string path;
+    explicit SharedFolder(const std::string& prefix) {
+        std::string pattern = "/tmp/" + prefix + "-XXXXXX";
+        if (mkdtemp(pattern.data())) path = pattern;
+        if (!path.empty()) chmod(path.c_str(), 0755);
+    }
+    ~SharedFolder() {
+        std::error_code ignored;
+        if (!path.empty()) std::filesystem::remove_all(path, ignored);
+    }
+    SharedFolder(const SharedFolder&) = delete;
+    SharedFolder& operator=(const SharedFolder&) = delete;
+};
 
 class SharedSessionBus {
   public:

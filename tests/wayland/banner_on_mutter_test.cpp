@@ -16,6 +16,7 @@
 #include <fstream>
 #include <string>
 
+#include "tests/idle/watcher_state.h"
 #include "tests/support/child_process.h"
 #include "tests/support/run_command.h"
 #include "tests/support/shared_session_bus.h"
@@ -36,19 +37,6 @@ std::string fileText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// A folder open to the compositor's user, removed afterwards.
-struct SharedFolder {
-    std::string path;
-    SharedFolder() {
-        std::string pattern = "/tmp/glimmora-mutter-XXXXXX";
-        if (mkdtemp(pattern.data())) path = pattern;
-        if (!path.empty()) chmod(path.c_str(), 0755);
-    }
-    ~SharedFolder() {
-        if (!path.empty()) std::filesystem::remove_all(path);
-    }
-};
-
 void ensureCoreApplication() {
     if (QCoreApplication::instance()) return;
     static int argc = 1;
@@ -66,7 +54,7 @@ TEST(SaverOnMutter, ExitBannerIsCentredOnItsOutput) {
         runCommand(std::string("useradd --create-home ") + kUser).status != 0)
         GTEST_SKIP() << "cannot make an ordinary user for mutter";
     ensureCoreApplication();
-    const SharedFolder shared;
+    const SharedFolder shared("glimmora-mutter");
     ASSERT_FALSE(shared.path.empty());
     const std::string mutterRuntime = shared.path + "/runtime";
     ASSERT_EQ(
@@ -117,10 +105,7 @@ TEST(SaverOnMutter, ExitBannerIsCentredOnItsOutput) {
     for (bool pressed : {true, false})
         ASSERT_TRUE(input("NotifyKeyboardKeysym", {kShift, pressed}));
 
-    std::ofstream(dir.file("show.toml"))
-        << "SaverName = \"Mutter Banner\"\nSeconds = 30\nExitKeyboard = true\nexit_banner = \""
-        << GLIMMORA_SOURCE_DIR << "/demo/exit-banner.png\"\n[[item]]\nfile = \""
-        << GLIMMORA_SOURCE_DIR << "/demo/pictures/dusk.jpg\"\n";
+    std::ofstream(dir.file("show.toml")) << bannerSaverManifest("Mutter Banner");
     const std::string saver = dir.file("saver");
     const auto built = runCommand(kBinaries + "/glimmora-pack build " + dir.file("show.toml") +
                                   " -o " + saver + " --engine " + kBinaries + "/glimmora");

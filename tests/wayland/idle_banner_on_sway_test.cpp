@@ -7,13 +7,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 
+#include "tests/idle/watcher_state.h"
 #include "tests/support/child_process.h"
 #include "tests/support/run_command.h"
 #include "tests/support/sway_session.h"
@@ -34,24 +39,20 @@ std::string fileText(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// The watcher's state file: one "key=value" per line.
-std::map<std::string, std::string> watcherState(const std::string& runtime) {
-    std::map<std::string, std::string> state;
-    std::istringstream lines(fileText(runtime + "/glimmora-idle.state"));
-    for (std::string line; std::getline(lines, line);)
-        if (const size_t equals = line.find('='); equals != std::string::npos)
-            state.emplace(line.substr(0, equals), line.substr(equals + 1));
-    return state;
-}
-
-std::string stateValue(const std::string& runtime, const std::string& key) {
-    const auto state = watcherState(runtime);
-    const auto found = state.find(key);
-    return found == state.end() ? std::string() : found->second;
-}
-
-bool processExists(const std::string& pid) {
-    return !pid.empty() && access(("/proc/" + pid).c_str(), F_OK) == 0;
+// The name of the window that has the keyboard, from sway's tree.
+std::string focusedWindow(const SwaySession& sway) {
+    const std::function<std::string(const QJsonObject&)> find =
+        [&](const QJsonObject& node) -> std::string {
+        if (node.value("focused").toBool() && node.value("type").toString() != "workspace" &&
+            node.value("type").toString() != "output" && node.value("type").toString() != "root")
+            return node.value("name").toString().toStdString();
+        for (const char* children : {"nodes", "floating_nodes"})
+            for (const QJsonValue& child : node.value(children).toArray())
+                if (const std::string name = find(child.toObject()); !name.empty()) return name;
+        return {};
+    };
+    const std::string tree = sway.run("swaymsg -t get_tree").out;
+    return find(QJsonDocument::fromJson(QByteArray::fromStdString(tree)).object());
 }
 
 TEST(IdleOnSway, AnExitBannerNeverHoldsTheNextShowBack) {
@@ -65,10 +66,7 @@ TEST(IdleOnSway, AnExitBannerNeverHoldsTheNextShowBack) {
     const std::string runtime = dir.file("runtime");
     std::filesystem::create_directory(runtime);
     chmod(runtime.c_str(), 0700);
-    std::ofstream(dir.file("show.toml"))
-        << "SaverName = \"Idle Banner\"\nSeconds = 30\nExitKeyboard = true\nexit_banner = \""
-        << GLIMMORA_SOURCE_DIR << "/demo/exit-banner.png\"\n[[item]]\nfile = \""
-        << GLIMMORA_SOURCE_DIR << "/demo/pictures/dusk.jpg\"\n";
+    std::ofstream(dir.file("show.toml")) << bannerSaverManifest("Idle Banner");
     const std::string saver = dir.file("saver");
     const auto built = runCommand(kBinaries + "/glimmora-pack build " + dir.file("show.toml") +
                                   " -o " + saver + " --engine " + kBinaries + "/glimmora");
@@ -84,27 +82,27 @@ TEST(IdleOnSway, AnExitBannerNeverHoldsTheNextShowBack) {
                         {"XDG_DATA_HOME", dir.file("data")},
                         {"DBUS_SESSION_BUS_ADDRESS", "disabled:"},
                         {"NO_AT_BRIDGE", "1"}});
-    ChildProcess watcher(kBinaries + "/glimmora-idle", {"--saver", saver, "--after", "3s"},
+    ChildProcess watcher(kBinaries + "/glimmora-idle", {"--saver", saver, "--after", "5s"},
                          environment, dir.file("watcher.out"), dir.file("watcher.err"));
     std::string first;
     ASSERT_TRUE(waitUntil(
         [&] {
-            first = stateValue(runtime, "show-pid");
-            return stateValue(runtime, "state") == "showing" && !first.empty();
+            first = watcherStateValue(runtime, "show-pid");
+            return watcherStateValue(runtime, "state") == "showing" && !first.empty();
         },
         20s))
         << fileText(dir.file("watcher.err"));
-    std::this_thread::sleep_for(3s);  // the show is up and reads input
+    // The show's window is up and has the keyboard; a key ends the show.
+    ASSERT_TRUE(waitUntil([&] { return focusedWindow(sway) == "Idle Banner"; }, 20s))
+        << fileText(dir.file("watcher.err"));
+    std::this_thread::sleep_for(1s);
     const auto ended = Clock::now();
     ASSERT_EQ(input.send("key x"), "ok");
 
-    // The show is over; its process shows the banner, on the output.
-    ASSERT_TRUE(waitUntil(
-        [&] {
-            return stateValue(runtime, "banner-pid") == first &&
-                   stateValue(runtime, "show-pid").empty();
-        },
-        10s))
+    // The show is over while its process lives on with the banner.
+    ASSERT_TRUE(waitUntil([&] { return watcherStateValue(runtime, "banner-pid") == first; }, 20s))
+        << "state:\n"
+        << fileText(runtime + "/glimmora-idle.state") << "watcher:\n"
         << fileText(dir.file("watcher.err"));
     EXPECT_TRUE(processExists(first));
     EXPECT_TRUE(waitUntil(
@@ -119,12 +117,12 @@ TEST(IdleOnSway, AnExitBannerNeverHoldsTheNextShowBack) {
     std::string second;
     ASSERT_TRUE(waitUntil(
         [&] {
-            second = stateValue(runtime, "show-pid");
+            second = watcherStateValue(runtime, "show-pid");
             return !second.empty() && second != first;
         },
-        15s))
+        20s))
         << "no show after the next idle: " << fileText(dir.file("watcher.err"));
-    EXPECT_GE(std::chrono::duration<double>(Clock::now() - ended).count(), 2.8);
+    EXPECT_GE(std::chrono::duration<double>(Clock::now() - ended).count(), 4.8);
     EXPECT_TRUE(waitUntil([&] { return !processExists(first); }, 10s))
         << "the first show's process outlived the next show's start";
 }

@@ -78,8 +78,6 @@ void IdleWatcher::restartDelay() {
 }
 
 void IdleWatcher::startShow() {
-    // The last saver's exit banner gives way to the next show.
-    if (bannerProcess_) bannerProcess_->end();
     auto* show = new ShowProcess(show_, this);
     showProcess_ = show;
     connect(show, &ShowProcess::showOver, this, [this, show] {
@@ -88,9 +86,20 @@ void IdleWatcher::startShow() {
     connect(show, &ShowProcess::finished, show, &QObject::deleteLater);
     setState(State::Showing);
     emit showActive(true);
-    show->start();
+    // The last saver's exit banner is closed first (SIGTERM, at most a few
+    // seconds until SIGKILL): the show then starts on a desktop without it.
+    if (bannerProcess_ && bannerProcess_->running()) {
+        connect(bannerProcess_, &ShowProcess::finished, show, [this, show] { launch(*show); });
+        bannerProcess_->end();
+        return;
+    }
+    launch(*show);
+}
+
+void IdleWatcher::launch(ShowProcess& show) {
+    show.start();
     // Once more with the show's pid, unless it could not be started at all.
-    if (state_ == State::Showing) publish();
+    if (state_ == State::Showing && showProcess_ == &show) publish();
 }
 
 void IdleWatcher::endShowForInput() {
@@ -127,8 +136,11 @@ void IdleWatcher::publish() {
     StateLines lines = description_;
     lines.emplace("state", stateName(state_));
     lines.emplace("since", std::to_string(QDateTime::currentMSecsSinceEpoch()));
-    if (showProcess_) lines.emplace("show-pid", std::to_string(showProcess_->pid()));
-    if (bannerProcess_) lines.emplace("banner-pid", std::to_string(bannerProcess_->pid()));
+    // A show that waits for the last banner to close has no process yet.
+    if (showProcess_ && showProcess_->pid() > 0)
+        lines.emplace("show-pid", std::to_string(showProcess_->pid()));
+    if (bannerProcess_ && bannerProcess_->pid() > 0)
+        lines.emplace("banner-pid", std::to_string(bannerProcess_->pid()));
     if (inhibition_)
         for (const QString& line : inhibition_->inhibitors())
             lines.emplace("inhibitor", line.toStdString());

@@ -5,7 +5,8 @@
 //
 // The show is over when the saver says so, before its exit banner, or when its
 // process ends (show_process.h). A process whose banner is still up when the
-// next show is due is ended as that show starts: the banner is the saver's
+// next show is due is ended first, and the show starts once it has gone (a
+// few seconds at most, SIGKILL after SIGTERM): the banner is the saver's
 // word after a show, for a user who came back; one who has gone away again
 // finds the next show's banner instead, and the watcher never keeps more than
 // one such process.
@@ -55,6 +56,7 @@ class IdleWatcher : public QObject {
     void onResumed();
     void onInhibitionChanged();
     void startShow();
+    void launch(ShowProcess& show);
     void onShowEnded();
     void restartDelay();
     void setState(State state);
