@@ -35,8 +35,7 @@ SessionProbe probeSession(QDBusConnection bus) {
     const bool wayland = probe.wayland.wayland;
     const bool x11 = !environment("DISPLAY").isEmpty();
     probe.kind = wayland ? "Wayland" : x11 ? "X11" : "no graphical session";
-    if (probe.wayland.found)
-        probe.kind += QString::fromStdString(" at " + probe.wayland.display);
+    if (probe.wayland.found) probe.kind += QString::fromStdString(" at " + probe.wayland.display);
     if (const QString desktop = environment("XDG_CURRENT_DESKTOP"); !desktop.isEmpty())
         probe.kind += " (" + desktop + ")";
 
