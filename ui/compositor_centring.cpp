@@ -1,5 +1,6 @@
 #include "ui/compositor_centring.h"
 
+#if GLIMMORA_COMPOSITOR_CENTRING
 #include <wayland-client.h>
 
 #include <qpa/qplatformnativeinterface.h>
@@ -82,3 +83,11 @@ void askCompositorToCentre(QWindow& window) {
 }
 
 }  // namespace glimmora
+
+#else
+// Built without Qt's platform interface (see CMakeLists.txt): mutter places
+// the window by its own rule.
+namespace glimmora {
+void askCompositorToCentre(QWindow&) {}
+}  // namespace glimmora
+#endif

@@ -7,7 +7,9 @@
 // protocol for such hints (gtk_surface1.set_modal), which this asks for on
 // the toolkit's own Wayland connection. Compositors without gtk_shell1 (sway,
 // KWin) and X11 are left alone: X11 windows place themselves, and tiling
-// compositors float a fixed-size window centred by themselves.
+// compositors float a fixed-size window centred by themselves. A build without
+// Qt's platform headers cannot reach the toolkit's connection and asks
+// nothing (CMakeLists.txt says so when it configures).
 
 class QWindow;
 

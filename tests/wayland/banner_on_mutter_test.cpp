@@ -48,6 +48,10 @@ void ensureCoreApplication() {
 }
 
 TEST(SaverOnMutter, ExitBannerIsCentredOnItsOutput) {
+#if !GLIMMORA_COMPOSITOR_CENTRING
+    GTEST_SKIP() << "built without Qt's platform headers (qt6-base-private-dev): the banner "
+                    "cannot ask mutter to centre it";
+#endif
     if (access(kMutter, X_OK) != 0) GTEST_SKIP() << "mutter is not installed";
     if (geteuid() != 0) GTEST_SKIP() << "the test runs mutter as an ordinary user: needs root";
     if (runCommand(std::string("id -u ") + kUser).status != 0 &&
