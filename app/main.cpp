@@ -16,7 +16,9 @@
 
 #include "app/display_mode_sound.h"
 #include "app/failure_message.h"
+#include "app/named_window.h"
 #include "app/restricted_start.h"
+#include "app/show_end_notice.h"
 #include "app/usage.h"
 #include "core/random.h"
 #include "picture/preview_picture.h"
@@ -127,6 +129,8 @@ int runPreview(const StartupRequest& request, const std::string& packageFile) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Taken before anything starts a process, which must not inherit it.
+    ShowEndNotice showEnd;
     setUpHeapForMedia();
     const char* xscreensaverWindow = std::getenv("XSCREENSAVER_WINDOW");
     const StartupRequest request = recogniseRunMode(argc > 0 ? argv[0] : "glimmora",
@@ -188,6 +192,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "%s\n", x11OnlyRefusal(request).c_str());
         return 1;
     }
+    if (const std::optional<std::string> missing = missingWindowMessage(request)) {
+        std::fprintf(stderr, "%s: %s\n", programName(argc > 0 ? argv[0] : "glimmora"),
+                     missing->c_str());
+        return 2;
+    }
     // A signal ends the show through its shutdown, any other run by closing its windows.
     SaverWindow* saverWindow = nullptr;
     SignalWatcher signalWatcher([&saverWindow](int) {
@@ -246,6 +255,7 @@ int main(int argc, char** argv) {
     SaverWindow window(data, request.mode == RunMode::Presentation, programPath,
                        request.hack ? std::optional<uint64_t>(request.hackWindow) : std::nullopt);
     window.setRestartArguments(restartArguments);
+    showEnd.sendWhenClosed(window);
     saverWindow = &window;
     // The windows, the media players and the display are set up: from here
     // on, the run decodes the package's content.

@@ -16,14 +16,6 @@ std::string upperExtension(std::string_view path) {
     return extension;
 }
 
-std::optional<uint64_t> parseWindowId(std::string_view text) {
-    uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [next, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || next != end) return std::nullopt;
-    return value;
-}
-
 // A decimal integer, nothing else.
 std::optional<int32_t> parseInteger(std::string_view text) {
     int32_t value = 0;
@@ -68,6 +60,8 @@ std::optional<uint64_t> parseXWindowId(std::string_view text) {
     const char* end = text.data() + text.size();
     const auto [next, error] = std::from_chars(text.data(), end, value, base);
     if (text.empty() || error != std::errc() || next != end) return std::nullopt;
+    // X11 ids are 32-bit: a longer number cut to 32 bits would name another window.
+    if (value > 0xffffffffu) return std::nullopt;
     return value;
 }
 
@@ -171,9 +165,16 @@ StartupRequest recogniseRunMode(std::string_view programPath,
             request.mode = RunMode::Configuration;
             break;
     }
+    // The id as xwininfo and xdotool print it, in hexadecimal or in decimal.
+    // Without one, a preview runs in a window of its own.
     if ((request.mode == RunMode::Preview || request.mode == RunMode::Password) &&
-        saverArguments.size() > 1)
-        request.parentWindow = parseWindowId(saverArguments[1]);
+        saverArguments.size() > 1) {
+        request.parentWindow = parseXWindowId(saverArguments[1]);
+        if (!request.parentWindow)
+            request.error = std::string(saverArguments[0]) +
+                            " needs an X11 window id (decimal, or hexadecimal with 0x), not \"" +
+                            std::string(saverArguments[1]) + "\"";
+    }
     return request;
 }
 

@@ -33,7 +33,8 @@ struct StartupRequest {
     RunMode mode = RunMode::Configuration;
     // The command-line letter ('S', 'P', 'A', 'C', ...), 0 when there is none.
     char letter = 0;
-    // Preview and password runs: the decimal X11 window id of the second argument.
+    // Preview and password runs: the X11 window id of the second argument
+    // (decimal, or hexadecimal with 0x); none when there is no second argument.
     std::optional<uint64_t> parentWindow;
     // The file whose appended package is played: --package FILE, else the program itself.
     std::string packageFile;
@@ -78,7 +79,8 @@ StartupRequest recogniseRunMode(std::string_view programPath,
                                 const std::vector<std::string>& arguments,
                                 std::string_view xscreensaverWindow = {});
 
-// An X11 window id in decimal or with a 0x prefix in hexadecimal.
+// An X11 window id in decimal or with a 0x prefix in hexadecimal; nothing for
+// anything else, a number beyond 32 bits included.
 std::optional<uint64_t> parseXWindowId(std::string_view text);
 
 const char* runModeName(RunMode mode);

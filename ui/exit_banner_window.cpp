@@ -7,6 +7,7 @@
 #include <QScreen>
 
 #include "platform/qt_link_opener.h"
+#include "ui/compositor_centring.h"
 
 namespace glimmora {
 
@@ -41,11 +42,18 @@ ExitBannerWindow::ExitBannerWindow(const QImage& picture, std::string link, QWid
     // The window takes the picture's size and sits in the middle of the screen.
     // The size is fixed: a tiling Wayland compositor then floats the window
     // (centred, where the window itself cannot place itself) instead of
-    // stretching it over the output.
+    // stretching it over the output; GNOME's is asked to centre it (setVisible).
     const QRect screen = QGuiApplication::primaryScreen()->geometry();
     setFixedSize(picture.width(), picture.height());
     move(screen.left() + (screen.width() - width()) / 2,
          screen.top() + (screen.height() - height()) / 2);
+}
+
+void ExitBannerWindow::setVisible(bool visible) {
+    QDialog::setVisible(visible);
+    if (!visible || centringAsked_ || !windowHandle()) return;
+    centringAsked_ = true;
+    askCompositorToCentre(*windowHandle());
 }
 
 QRect ExitBannerWindow::closeGlyphRect() const {

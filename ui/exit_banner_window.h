@@ -17,6 +17,10 @@ class ExitBannerWindow : public QDialog {
     // The close glyph's place: 21 x 21, 8 pixels from the top, 9 from the right.
     QRect closeGlyphRect() const;
 
+    // Shows the window and, on GNOME's Wayland compositor, asks it to centre
+    // the window on its output (a Wayland window cannot place itself).
+    void setVisible(bool visible) override;
+
   protected:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
@@ -30,6 +34,7 @@ class ExitBannerWindow : public QDialog {
     QImage picture_;
     QImage closeGlyph_;
     std::string link_;
+    bool centringAsked_ = false;
 };
 
 // A 21 x 21 close glyph: a red square with rounded corners and a white cross;

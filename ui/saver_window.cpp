@@ -28,6 +28,7 @@
 #include "run/broker.h"
 #include "ui/exit_banner_window.h"
 #include "ui/floating_window.h"
+#include "ui/pointer_resting_point.h"
 #include "ui/presentation_strip.h"
 
 namespace glimmora {
@@ -251,16 +252,17 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
             session_->exitFilter().filter({InputEventKind::Activate, 0}, cursorPosition());
         } else if (event->type() == QEvent::FocusIn && watched == windowHandle()) {
             activatedOnce_ = true;
+        } else if (onWayland() && !pointerSeen_ && isShowWindow(watched) &&
+                   pointerPositionOf(*event)) {
+            // The reference point taken at the show was a guess: the first
+            // pointer event with a position says where the pointer rests
+            // (ui/pointer_resting_point.h).
+            const QPointF at = *pointerPositionOf(*event);
+            session_->exitFilter().takeReferencePoint({int(at.x()), int(at.y())});
+            pointerSeen_ = true;
+            if (event->type() == QEvent::Enter && cursorHidden_) hideCursorOnEntry();
         } else if (event->type() == QEvent::Enter && onWayland() && isShowWindow(watched)) {
             if (cursorHidden_) hideCursorOnEntry();
-            // A Wayland client learns where the pointer is only when it enters
-            // one of its windows: the reference point taken at the show was a
-            // guess, this is where the pointer rests.
-            if (!pointerSeen_) {
-                const QPointF at = static_cast<const QEnterEvent&>(*event).globalPosition();
-                session_->exitFilter().takeReferencePoint({int(at.x()), int(at.y())});
-                pointerSeen_ = true;
-            }
         } else if (const std::optional<InputEvent> input = toInputEvent(*event)) {
             session_->exitFilter().filter(*input, cursorPosition());
         }

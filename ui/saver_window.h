@@ -125,8 +125,8 @@ class SaverWindow final : public QWidget, private WindowHost {
     PresentationStrip* strip_ = nullptr;
     bool filterInstalled_ = false;
     bool activatedOnce_ = false;
-    // On Wayland: the pointer has entered one of the show's windows (its
-    // position is known from then on).
+    // On Wayland: a pointer event with a position has reached one of the
+    // show's windows (where the pointer rests is known from then on).
     bool pointerSeen_ = false;
     bool cursorHidden_ = false;  // the blank override cursor is set
     std::optional<uint64_t> hackWindow_;

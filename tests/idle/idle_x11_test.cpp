@@ -8,8 +8,11 @@
 #include <QDBusConnection>
 #include <QDBusInterface>
 #include <QDBusReply>
+#include <sstream>
 
 #include "tests/idle/idle_test_support.h"
+#include "tests/idle/plasma_agent_stand_in.h"
+#include "tests/idle/watcher_state.h"
 #include "tests/support/run_command.h"
 #include "tests/support/xvfb_server.h"
 
@@ -179,6 +182,47 @@ TEST_F(IdleOnX11, InhibitorsHoldTheShowOffUntilTheyLetGoOrLeaveTheBus) {
     QDBusConnection::disconnectFromBus("player");
 }
 
+// Plasma: KWin owns org.freedesktop.ScreenSaver (here a name the test holds)
+// and Plasma's power management keeps the inhibitors. An inhibition of the
+// screen's settings (what KWin's Inhibit becomes) or of the session holds the
+// show off; one of the power profile alone does not. The watcher hears of each
+// change from the agent's signal.
+TEST_F(IdleOnX11, PlasmasPowerManagementInhibitorsHoldTheShowOff) {
+    const FakeSaver saver(dir_.path(), 1);
+    QDBusConnection plasma = connectClient("plasma");
+    ASSERT_TRUE(plasma.registerService("org.freedesktop.ScreenSaver"));
+    PolicyAgentStandIn agent;
+    ASSERT_TRUE(plasma.registerObject(
+        "/org/kde/Solid/PowerManagement/PolicyAgent", &agent,
+        QDBusConnection::ExportScriptableSlots | QDBusConnection::ExportScriptableSignals));
+    ASSERT_TRUE(plasma.registerService("org.kde.Solid.PowerManagement.PolicyAgent"));
+    agent.hold(4, "test-video");
+    input();
+    const auto watcher = startWatcher(saver.path(), "3s");
+    EXPECT_NE(idleCommand("--status").out.find("test-video: testing"), std::string::npos)
+        << idleCommand("--status").out;
+    pause(3s + 3s);
+    EXPECT_EQ(saver.starts(), 0) << "the show started over the video";
+
+    const auto profileOnly = Clock::now();
+    agent.hold(2, "test-profile");
+    const auto first = saver.waitForStart(1, 15s);
+    ASSERT_TRUE(first) << readText(dir_.file("watcher.err"));
+    EXPECT_GE(secondsBetween(profileOnly, *first), 2.8);
+
+    pause(1500ms);  // the fake show has ended itself
+    agent.hold(1, "test-presenter");
+    pause(3s + 2s);
+    EXPECT_EQ(saver.starts(), 1) << "the show started during the presentation";
+    const auto released = Clock::now();
+    agent.releaseAll();
+    const auto second = saver.waitForStart(2, 15s);
+    ASSERT_TRUE(second);
+    EXPECT_GE(secondsBetween(released, *second), 2.8);
+    plasma.unregisterObject("/org/kde/Solid/PowerManagement/PolicyAgent");
+    QDBusConnection::disconnectFromBus("plasma");
+}
+
 // The real player, given a file whose package it plays (not executable, so
 // the watcher runs `glimmora --package FILE /s`): its show starts when idle, a
 // key ends it, and the next idle period starts it again.
@@ -213,6 +257,75 @@ TEST_F(IdleOnX11, TheRealPlayersShowEndsOnInputAndStartsAgain) {
     ASSERT_TRUE(waitUntil([&] { return !showPid().empty(); }, 15s))
         << "no show after the next idle";
     EXPECT_NE(showPid(), first);
+}
+
+// A saver with an exit banner (the demo's): input ends its show and the
+// banner stays up for whoever came back, but the show counts as over: the
+// next idle period starts the next show, which ends the last one's banner.
+// No banner holds the next show back, and none waits for a click forever.
+TEST_F(IdleOnX11, AnExitBannerNeverHoldsTheNextShowBack) {
+    const std::string player = std::string(GLIMMORA_BINARY_DIR) + "/glimmora";
+    writeText(dir_.file("show.toml"), bannerSaverManifest("Idle Banner"));
+    const std::string saver = dir_.file("show.pkg");
+    const auto built = runCommand(std::string(GLIMMORA_BINARY_DIR) + "/glimmora-pack build " +
+                                  dir_.file("show.toml") + " -o " + saver + " --engine " + player);
+    ASSERT_EQ(built.status, 0) << built.err;
+    input();
+    const auto watcher = startWatcher(saver, "3s");
+    const std::string runtime = dir_.file("runtime");
+    std::string first;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto state = watcherState(runtime);
+            first = state.count("show-pid") ? state.at("show-pid") : "";
+            return state.count("state") && state.at("state") == "showing" && !first.empty();
+        },
+        15s))
+        << readText(dir_.file("watcher.err"));
+    // The show's window is up; Escape ends the show.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            return runCommand("DISPLAY=" + xvfb_->display() +
+                              " xdotool search --onlyvisible --name '^Idle Banner$'")
+                       .status == 0;
+        },
+        20s));
+    pause(1s);
+    const auto ended = Clock::now();
+    ASSERT_EQ(runCommand("DISPLAY=" + xvfb_->display() + " xdotool key Escape").status, 0);
+
+    // The show is over while its process lives on with the banner.
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto state = watcherState(runtime);
+            return state.count("banner-pid") && state.at("banner-pid") == first;
+        },
+        20s))
+        << readText(dir_.file("watcher.err"));
+    EXPECT_TRUE(processExists(first)) << readText(dir_.file("watcher.err"));
+    EXPECT_TRUE(waitUntil(
+        [&] {
+            return runCommand("DISPLAY=" + xvfb_->display() +
+                              " xdotool search --onlyvisible --name '^Exit Banner$'")
+                       .status == 0;
+        },
+        10s))
+        << "no exit banner on screen";
+
+    // One delay later the next show starts, and the banner's process ends.
+    std::string second;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const auto state = watcherState(runtime);
+            second = state.count("show-pid") ? state.at("show-pid") : "";
+            return !second.empty() && second != first;
+        },
+        15s))
+        << "no show after the next idle: " << readText(dir_.file("watcher.err"));
+    EXPECT_GE(secondsBetween(ended, Clock::now()), 2.8);
+    EXPECT_TRUE(waitUntil([&] { return !processExists(first); }, 10s))
+        << "the first show's process outlived the next show's start";
+    EXPECT_TRUE(processExists(second)) << readText(dir_.file("watcher.err"));
 }
 
 // --enable writes both files and starts a watcher that --status reports;

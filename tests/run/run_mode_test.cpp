@@ -24,7 +24,7 @@ TEST(RunMode, FromFileNameAndCommandLine) {
         {"/usr/bin/demo", {"s"}, RunMode::Configuration, 0, {}},
         {"/usr/bin/demo", {"/p", "4194311"}, RunMode::Preview, 'P', 4194311},
         {"/usr/bin/demo", {"/p"}, RunMode::Preview, 'P', {}},
-        {"/usr/bin/demo", {"/p", "0x12"}, RunMode::Preview, 'P', {}},
+        {"/usr/bin/demo", {"/p", "0x12"}, RunMode::Preview, 'P', 0x12},
         {"/usr/bin/demo", {"/a", "1234"}, RunMode::Password, 'A', 1234},
         {"/home/u/Show.exe", {"/s"}, RunMode::Presentation, 0, {}},
         {"Show.EXE", {}, RunMode::Presentation, 0, {}},
@@ -93,6 +93,57 @@ TEST(RunMode, XScreenSaverDisplayMode) {
     // The daemon's window alone does not make a display mode; the name still decides.
     EXPECT_FALSE(recogniseRunMode("/usr/bin/glimmora", {"/s"}, "0x1a00007").hack);
     EXPECT_EQ(recogniseRunMode("/x/Show.EXE", {"--root"}).mode, RunMode::Presentation);
+}
+
+// Window ids as xwininfo (hexadecimal) and xdotool (decimal) print them, in
+// every place that takes one; anything else is refused, naming what was given.
+TEST(RunMode, WindowIdsInDecimalAndHexadecimal) {
+    struct IdCase {
+        std::string text;
+        std::optional<uint64_t> id;
+    };
+    const std::vector<IdCase> cases = {
+        {"4194305", 4194305},
+        {"0x400001", 0x400001},
+        {"0X40000A", 0x40000a},
+        {"0xffffffff", 0xffffffff},
+        {"0400001", 400001},  // decimal, whatever its leading zeros
+        {"0", 0},             // no window, but an id: the run looks it up
+        {"", std::nullopt},
+        {"0x", std::nullopt},
+        {"12ab", std::nullopt},
+        {"0x12g", std::nullopt},
+        {"-5", std::nullopt},
+        {"+5", std::nullopt},
+        {" 5", std::nullopt},
+        {"5 ", std::nullopt},
+        {"0x-5", std::nullopt},
+        {"4294967296", std::nullopt},   // beyond 32 bits: cut, it would name another window
+        {"0x100400001", std::nullopt},  // the same
+    };
+    for (const IdCase& c : cases) {
+        for (const char* letter : {"/p", "/a", "-P", "/P:9"}) {
+            const StartupRequest r = recogniseRunMode("/usr/bin/demo", {letter, c.text});
+            const std::string where = std::string(letter) + " \"" + c.text + "\"";
+            EXPECT_EQ(r.parentWindow, c.id) << where;
+            EXPECT_EQ(r.error.empty(), c.id.has_value()) << where;
+            if (!c.id) {
+                EXPECT_NE(r.error.find("\"" + c.text + "\""), std::string::npos) << r.error;
+            }
+        }
+        const StartupRequest option =
+            recogniseRunMode("/usr/bin/glimmora", {"--window-id", c.text});
+        EXPECT_EQ(option.error.empty(), c.id.has_value()) << "--window-id \"" << c.text << "\"";
+        if (c.id) {
+            EXPECT_EQ(option.hackWindow, *c.id) << c.text;
+        }
+        if (c.text.empty()) continue;  // an empty variable is no variable
+        const StartupRequest daemon = recogniseRunMode("/usr/bin/glimmora", {"--root"}, c.text);
+        EXPECT_EQ(daemon.error.empty(), c.id.has_value()) << "XSCREENSAVER_WINDOW=" << c.text;
+        if (c.id) {
+            EXPECT_EQ(daemon.hackWindow, *c.id) << c.text;
+        }
+    }
 }
 
 TEST(RunMode, BadCommandLinesAreRefusedWithAReason) {

@@ -354,6 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
                  exits(true, false, false, false),
                  {"key a", "move 3 -2", "move -4 2"},
                  "move 30 0"},
+        // Measured from where the pointer rested, not from its first move: a
+        // first move of five pixels is within reach, one more pixel is not.
+        ExitCase{"PointerNudge", exits(true, false, false, false), {"move 5 0"}, "move 1 0"},
         ExitCase{"PointerButton",
                  exits(false, true, false, false),
                  {"key a", "move 60 60"},

@@ -78,34 +78,42 @@ void IdleWatcher::restartDelay() {
 }
 
 void IdleWatcher::startShow() {
-    process_ = std::make_unique<QProcess>();
-    process_->setProcessChannelMode(QProcess::ForwardedChannels);
-    process_->setInputChannelMode(QProcess::ForwardedInputChannel);
-    QStringList arguments;
-    for (const std::string& argument : show_.arguments)
-        arguments << QString::fromStdString(argument);
-    process_->setProgram(QString::fromStdString(show_.program));
-    process_->setArguments(arguments);
-    connect(process_.get(), &QProcess::finished, this, &IdleWatcher::onShowEnded);
-    connect(process_.get(), &QProcess::errorOccurred, this, [this](QProcess::ProcessError error) {
-        if (error != QProcess::FailedToStart) return;
-        std::fprintf(stderr, "glimmora-idle: cannot start %s\n", show_.program.c_str());
-        onShowEnded();
+    auto* show = new ShowProcess(show_, this);
+    showProcess_ = show;
+    connect(show, &ShowProcess::showOver, this, [this, show] {
+        if (show == showProcess_) onShowEnded();
     });
+    connect(show, &ShowProcess::finished, show, &QObject::deleteLater);
     setState(State::Showing);
     emit showActive(true);
-    process_->start();
+    // The last saver's exit banner is closed first (SIGTERM, at most a few
+    // seconds until SIGKILL): the show then starts on a desktop without it.
+    if (bannerProcess_ && bannerProcess_->running()) {
+        connect(bannerProcess_, &ShowProcess::finished, show, [this, show] { launch(*show); });
+        bannerProcess_->end();
+        return;
+    }
+    launch(*show);
+}
+
+void IdleWatcher::launch(ShowProcess& show) {
+    show.start();
     // Once more with the show's pid, unless it could not be started at all.
-    if (state_ == State::Showing) publish();
+    if (state_ == State::Showing && showProcess_ == &show) publish();
 }
 
 void IdleWatcher::endShowForInput() {
-    if (state_ == State::Showing && process_) process_->terminate();
+    if (state_ == State::Showing && showProcess_) showProcess_->end();
 }
 
 void IdleWatcher::onShowEnded() {
     if (state_ != State::Showing) return;
-    process_.release()->deleteLater();
+    // A process that lives on after its show shows the exit banner.
+    if (showProcess_ && showProcess_->running()) {
+        if (bannerProcess_) bannerProcess_->end();
+        bannerProcess_ = showProcess_;
+    }
+    showProcess_ = nullptr;
     emit showActive(false);
     if (sessionIdle_)
         restartDelay();
@@ -114,13 +122,9 @@ void IdleWatcher::onShowEnded() {
 }
 
 void IdleWatcher::endShow() {
-    if (!process_ || process_->state() == QProcess::NotRunning) return;
-    process_->disconnect(this);
-    process_->terminate();
-    if (!process_->waitForFinished(3000)) {
-        process_->kill();
-        process_->waitForFinished(3000);
-    }
+    // Each waits for its process in its destructor.
+    delete showProcess_.data();
+    delete bannerProcess_.data();
 }
 
 void IdleWatcher::setState(State state) {
@@ -132,7 +136,11 @@ void IdleWatcher::publish() {
     StateLines lines = description_;
     lines.emplace("state", stateName(state_));
     lines.emplace("since", std::to_string(QDateTime::currentMSecsSinceEpoch()));
-    if (process_) lines.emplace("show-pid", std::to_string(process_->processId()));
+    // A show that waits for the last banner to close has no process yet.
+    if (showProcess_ && showProcess_->pid() > 0)
+        lines.emplace("show-pid", std::to_string(showProcess_->pid()));
+    if (bannerProcess_ && bannerProcess_->pid() > 0)
+        lines.emplace("banner-pid", std::to_string(bannerProcess_->pid()));
     if (inhibition_)
         for (const QString& line : inhibition_->inhibitors())
             lines.emplace("inhibitor", line.toStdString());

@@ -20,13 +20,22 @@ bool busHas(QDBusConnection& bus, const char* service) {
     return bus.isConnected() && bus.interface()->isServiceRegistered(service).value();
 }
 
+// Where the compositor was found, when $WAYLAND_DISPLAY did not say.
+QString foundWhere(const WaylandSession& session) {
+    if (!session.found) return {};
+    return QString::fromStdString("; its socket " + session.display +
+                                  " found in $XDG_RUNTIME_DIR ($WAYLAND_DISPLAY is not set)");
+}
+
 }  // namespace
 
 SessionProbe probeSession(QDBusConnection bus) {
     SessionProbe probe;
-    const bool wayland = !environment("WAYLAND_DISPLAY").isEmpty();
+    probe.wayland = findWaylandSession();
+    const bool wayland = probe.wayland.wayland;
     const bool x11 = !environment("DISPLAY").isEmpty();
     probe.kind = wayland ? "Wayland" : x11 ? "X11" : "no graphical session";
+    if (probe.wayland.found) probe.kind += QString::fromStdString(" at " + probe.wayland.display);
     if (const QString desktop = environment("XDG_CURRENT_DESKTOP"); !desktop.isEmpty())
         probe.kind += " (" + desktop + ")";
 
@@ -38,16 +47,23 @@ SessionProbe probeSession(QDBusConnection bus) {
         return probe;
     }
     if (wayland) {
-        std::unique_ptr<WaylandConnection> connection = WaylandConnection::open();
-        if (!connection) {
-            probe.reason = "cannot connect to the compositor at $WAYLAND_DISPLAY";
+        std::unique_ptr<WaylandConnection> connection =
+            WaylandConnection::open(probe.wayland.display);
+        if (probe.wayland.display.empty()) {
+            probe.reason =
+                "$XDG_SESSION_TYPE says wayland, $WAYLAND_DISPLAY is not set and no wayland-N "
+                "socket in $XDG_RUNTIME_DIR takes a client";
+        } else if (!connection) {
+            probe.reason = QString::fromStdString("cannot connect to the compositor at " +
+                                                  probe.wayland.display);
         } else if (connection->offers("ext_idle_notifier_v1")) {
-            probe.reason = "the compositor offers ext_idle_notifier_v1";
+            probe.reason = "the compositor offers ext_idle_notifier_v1" + foundWhere(probe.wayland);
             probe.source = std::make_unique<ExtIdleNotifySource>(std::move(connection));
             return probe;
         } else if (connection->offers("org_kde_kwin_idle")) {
             probe.reason =
-                "the compositor offers org_kde_kwin_idle (it has no ext_idle_notifier_v1)";
+                "the compositor offers org_kde_kwin_idle (it has no ext_idle_notifier_v1)" +
+                foundWhere(probe.wayland);
             probe.source = std::make_unique<KdeIdleSource>(std::move(connection));
             return probe;
         } else {
@@ -70,8 +86,8 @@ SessionProbe probeSession(QDBusConnection bus) {
         return probe;
     }
     probe.reason =
-        "neither $WAYLAND_DISPLAY nor $DISPLAY is set and GNOME's idle monitor is not on the "
-        "session bus";
+        "neither $WAYLAND_DISPLAY nor $DISPLAY is set, $XDG_SESSION_TYPE is not wayland and "
+        "GNOME's idle monitor is not on the session bus";
     return probe;
 }
 

@@ -10,8 +10,8 @@ namespace glimmora::idle {
 
 ShowCommand showCommandFor(const std::string& saverFile, bool executable,
                            const std::string& player) {
-    if (executable) return {saverFile, {"/s"}};
-    return {player, {"--package", saverFile, "/s"}};
+    if (executable) return {saverFile, {"/s"}, {}};
+    return {player, {"--package", saverFile, "/s"}, {}};
 }
 
 bool isExecutableFile(const std::string& path) {

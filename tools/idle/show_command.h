@@ -5,6 +5,7 @@
 // --package FILE /s. The program is started directly, never through a shell,
 // so no file name can change the command.
 
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -14,6 +15,8 @@ namespace glimmora::idle {
 struct ShowCommand {
     std::string program;
     std::vector<std::string> arguments;
+    // Set in the show's environment over the watcher's own.
+    std::map<std::string, std::string> environment;
 };
 
 // saverFile is an absolute path; executable says whether it may be run itself;

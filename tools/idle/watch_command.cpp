@@ -12,6 +12,7 @@
 #include "tools/idle/enabled_settings.h"
 #include "tools/idle/gnome_session_inhibition.h"
 #include "tools/idle/idle_watcher.h"
+#include "tools/idle/plasma_inhibition.h"
 #include "tools/idle/runtime_files.h"
 #include "tools/idle/screensaver_service.h"
 #include "tools/idle/session_probe.h"
@@ -82,6 +83,9 @@ int runWatcher(const std::string& saverFile, std::chrono::seconds after) {
             service = provided.get();
             inhibitionText = provided->description();
             inhibition = std::move(provided);
+        } else if (PlasmaInhibition::servesSession(bus)) {
+            inhibition = std::make_unique<PlasmaInhibition>(bus);
+            inhibitionText = inhibition->description();
         } else if (!bus.isConnected()) {
             inhibitionText = "nowhere: there is no session bus";
         } else {
@@ -89,7 +93,7 @@ int runWatcher(const std::string& saverFile, std::chrono::seconds after) {
                              bus.interface()->serviceOwner(ScreenSaverService::kService).value() +
                              "); its inhibitors are not seen here";
         }
-        if (!qEnvironmentVariable("WAYLAND_DISPLAY").isEmpty())
+        if (probe.wayland.wayland)
             inhibitionText += "; the compositor applies its own idle inhibitors";
     }
 
@@ -100,8 +104,9 @@ int runWatcher(const std::string& saverFile, std::chrono::seconds after) {
                               {"session", probe.kind.toStdString()},
                               {"source", probe.source->description().toStdString()},
                               {"inhibition", inhibitionText.toStdString()}};
-    IdleWatcher watcher(*probe.source, inhibition.get(),
-                        showCommandFor(*saver, executable, *player), delay, description);
+    ShowCommand show = showCommandFor(*saver, executable, *player);
+    show.environment = showEnvironment(probe.wayland);
+    IdleWatcher watcher(*probe.source, inhibition.get(), std::move(show), delay, description);
     if (service) {
         QObject::connect(&watcher, &IdleWatcher::showActive, service,
                          &ScreenSaverService::setActive);

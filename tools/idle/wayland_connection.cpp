@@ -6,8 +6,9 @@
 
 namespace glimmora::idle {
 
-std::unique_ptr<WaylandConnection> WaylandConnection::open() {
-    wl_display* display = wl_display_connect(nullptr);
+std::unique_ptr<WaylandConnection> WaylandConnection::open(const std::string& name) {
+    if (name.empty()) return nullptr;
+    wl_display* display = wl_display_connect(name.c_str());
     if (!display) return nullptr;
     std::unique_ptr<WaylandConnection> connection(new WaylandConnection(display));
     if (wl_display_roundtrip(display) < 0) return nullptr;

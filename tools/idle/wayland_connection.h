@@ -19,8 +19,9 @@ namespace glimmora::idle {
 class WaylandConnection : public QObject {
     Q_OBJECT
   public:
-    // Connects to $WAYLAND_DISPLAY; null when there is no compositor there.
-    static std::unique_ptr<WaylandConnection> open();
+    // Connects to the compositor at display (a socket name in
+    // $XDG_RUNTIME_DIR or an absolute path); null when there is none there.
+    static std::unique_ptr<WaylandConnection> open(const std::string& display);
     ~WaylandConnection() override;
 
     bool offers(const char* interfaceName) const;
