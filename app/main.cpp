@@ -72,11 +72,9 @@ const char* programName(const char* argv0) {
     return slash ? slash + 1 : argv0;
 }
 
-// The player's windows are raster widgets and need no OpenGL. Without this,
-// Qt Multimedia converts every video frame through an OpenGL context, which
-// on a display without a GPU (software rendering, virtual X servers) costs
-// several times the CPU of decoding the clip; the plain CPU conversion is
-// cheap everywhere.
+// The player's windows are raster widgets and need no OpenGL: Qt's X11
+// platform then loads no GL driver (on a display without a GPU, Mesa's
+// software one) that the show would never use.
 // On Wayland, Qt loads its EGL integration (and with it the GPU driver, or
 // Mesa's software one) only to ask whether it can draw window decorations.
 // Every window of a show run is frameless, so those runs ask for none and

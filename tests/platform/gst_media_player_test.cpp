@@ -1,4 +1,4 @@
-#include "platform/qt_media_player.h"
+#include "platform/gst_media_player.h"
 
 #include <gtest/gtest.h>
 
@@ -14,13 +14,13 @@
 namespace glimmora::test {
 namespace {
 
-class QtMedia : public ::testing::Test {
+class GstMedia : public ::testing::Test {
   protected:
     static void SetUpTestSuite() { ensureQtApplication(); }
 
     // Runs the event loop until the player reports n ends of play, or a
     // generous limit passes (then the test fails: a play must never hang).
-    static std::vector<PlayResult> waitForEnds(QtMediaPlayer& player, size_t n = 1) {
+    static std::vector<PlayResult> waitForEnds(GstMediaPlayer& player, size_t n = 1) {
         std::vector<PlayResult> results;
         QEventLoop loop;
         player.setEndOfPlayHandler([&](PlayResult r) {
@@ -35,7 +35,7 @@ class QtMedia : public ::testing::Test {
     TempDir dir;
 };
 
-TEST_F(QtMedia, EveryFormatPlaysToItsEnd) {
+TEST_F(GstMedia, EveryFormatPlaysToItsEnd) {
     struct Case {
         const char* name;
         std::string pipeline;  // empty: the MIDI file
@@ -55,7 +55,7 @@ TEST_F(QtMedia, EveryFormatPlaysToItsEnd) {
             writeBytes(path, shortMidi());
         else
             ASSERT_TRUE(makeMedia(c.pipeline, path));
-        QtMediaPlayer player;
+        GstMediaPlayer player;
         std::optional<VideoSize> reported;
         player.setVideoSizeHandler([&](VideoSize size) { reported = size; });
         player.setFileName(path);
@@ -73,8 +73,8 @@ TEST_F(QtMedia, EveryFormatPlaysToItsEnd) {
     }
 }
 
-TEST_F(QtMedia, DamagedOrMissingFilesFail) {
-    QtMediaPlayer player;
+TEST_F(GstMedia, DamagedOrMissingFilesFail) {
+    GstMediaPlayer player;
     player.setFileName(dir.file("missing.wav"));
     EXPECT_FALSE(player.open());
     player.setFileName(dir.file("empty.mp3"));
@@ -93,10 +93,10 @@ TEST_F(QtMedia, DamagedOrMissingFilesFail) {
     }
 }
 
-TEST_F(QtMedia, PlaysCutShortReportSupersededAndAborted) {
+TEST_F(GstMedia, PlaysCutShortReportSupersededAndAborted) {
     const std::string path = dir.file("long.wav");
     ASSERT_TRUE(makeMedia(wavPipeline(3000), path));
-    QtMediaPlayer player;
+    GstMediaPlayer player;
     player.setFileName(path);
     ASSERT_TRUE(player.open());
     player.play(true);
@@ -119,10 +119,10 @@ TEST_F(QtMedia, PlaysCutShortReportSupersededAndAborted) {
 }
 
 // A show whose only item is a clip plays it again at every end.
-TEST_F(QtMedia, PlaysAgainAfterItsEnd) {
+TEST_F(GstMedia, PlaysAgainAfterItsEnd) {
     const std::string path = dir.file("again.avi");
     ASSERT_TRUE(makeMedia(clipPipeline("red", 32, 24, 5, kAviEncoder), path));
-    QtMediaPlayer player;
+    GstMediaPlayer player;
     player.setFileName(path);
     ASSERT_TRUE(player.open());
     for (int i = 0; i < 3; ++i) {
