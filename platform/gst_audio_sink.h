@@ -11,7 +11,15 @@
 
 namespace glimmora {
 
+// What a player's sound is, told to the sound server with each stream
+// (PulseAudio's media roles), so that the desktop's mixer lists and treats
+// the show's music, item sounds and clips as what they are.
+enum class MediaRole { Music, Event, Video };
+
+// The role's name in the sound server's stream properties.
+const char* mediaRoleName(MediaRole role);
+
 // A new floating element; null only when GStreamer has none of the sinks.
-GstElement* makeAudioSink(SoundRoute route);
+GstElement* makeAudioSink(SoundRoute route, MediaRole role);
 
 }  // namespace glimmora

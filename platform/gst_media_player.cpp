@@ -21,8 +21,9 @@ constexpr int kSoundServerLookMs = 1000;
 
 }  // namespace
 
-GstMediaPlayer::GstMediaPlayer(QWidget* videoParent)
-    : receiver_(std::make_shared<Receiver>(Receiver{this})),
+GstMediaPlayer::GstMediaPlayer(MediaRole role, QWidget* videoParent)
+    : role_(role),
+      receiver_(std::make_shared<Receiver>(Receiver{this})),
       loadWatchdog_(std::make_unique<QTimer>()),
       soundServerLook_(std::make_unique<QTimer>()),
       reports_([this](std::function<void()> call) {
@@ -68,7 +69,7 @@ bool GstMediaPlayer::open() {
     size_ = {};
     ++generation_;
     const SoundRoute route = soundRouteForNextFile();
-    playback_ = std::make_shared<GstPlayback>(fileName_, route, true, muted_, eventSink());
+    playback_ = std::make_shared<GstPlayback>(fileName_, route, role_, muted_, eventSink());
     if (route == SoundRoute::None) soundServerLook_->start();
     return true;
 }
@@ -177,7 +178,7 @@ void GstMediaPlayer::onEvent(uint64_t generation, const PlaybackEvent& event) {
 void GstMediaPlayer::moveSound(SoundRoute route) {
     std::shared_ptr<GstPlayback> old = std::move(playback_);
     ++generation_;
-    playback_ = std::make_shared<GstPlayback>(fileName_, route, true, muted_, eventSink());
+    playback_ = std::make_shared<GstPlayback>(fileName_, route, role_, muted_, eventSink());
     playback_->setFrameSize(frameSizeFor(displayRect_));
     if (route == SoundRoute::None)
         soundServerLook_->start();

@@ -36,8 +36,9 @@ namespace glimmora {
 class GstMediaPlayer final : public QObject, public MediaPlayer {
     Q_OBJECT
   public:
-    // videoParent: the widget a clip is shown over; none for sound only.
-    explicit GstMediaPlayer(QWidget* videoParent = nullptr);
+    // role: what the player plays, for the sound server; videoParent: the
+    // widget a clip is shown over, none for sound only.
+    explicit GstMediaPlayer(MediaRole role, QWidget* videoParent = nullptr);
     ~GstMediaPlayer() override;
 
     void setFileName(const std::string& path) override { fileName_ = path; }
@@ -77,6 +78,7 @@ class GstMediaPlayer final : public QObject, public MediaPlayer {
     // rectangle is (about) that size.
     VideoSize frameSizeFor(const Rect& rect) const;
 
+    const MediaRole role_;
     std::string fileName_;
     MediaWorker worker_;
     std::shared_ptr<Receiver> receiver_;

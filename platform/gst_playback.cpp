@@ -27,7 +27,7 @@ bool isWithin(GstObject* object, GstElement* ancestor) {
 
 }  // namespace
 
-GstPlayback::GstPlayback(const std::string& path, SoundRoute route, bool video, bool muted,
+GstPlayback::GstPlayback(const std::string& path, SoundRoute route, MediaRole role, bool muted,
                          EventSink events)
     : events_(std::move(events)), route_(route) {
     gst_init(nullptr, nullptr);
@@ -41,20 +41,18 @@ GstPlayback::GstPlayback(const std::string& path, SoundRoute route, bool video, 
     }
     gst_object_ref_sink(playbin);
     guint flags = kPlayAudio | kSoftVolume;
-    if (video) {
-        video_ = std::make_unique<GstVideoOutput>(
-            [this](VideoSize size) {
-                events_({PlaybackEvent::Kind::Size, {}, false, size});
-            },
-            [this] {
-                events_({PlaybackEvent::Kind::Frame, {}, false, {}});
-            });
-        if (video_->bin()) {
-            g_object_set(playbin, "video-sink", video_->bin(), nullptr);
-            flags |= kPlayVideo;
-        }
+    video_ = std::make_unique<GstVideoOutput>(
+        [this](VideoSize size) {
+            events_({PlaybackEvent::Kind::Size, {}, false, size});
+        },
+        [this] {
+            events_({PlaybackEvent::Kind::Frame, {}, false, {}});
+        });
+    if (video_->bin()) {
+        g_object_set(playbin, "video-sink", video_->bin(), nullptr);
+        flags |= kPlayVideo;
     }
-    audioSink_ = makeAudioSink(route);
+    audioSink_ = makeAudioSink(route, role);
     if (audioSink_) g_object_set(playbin, "audio-sink", audioSink_, nullptr);
     g_object_set(playbin, "uri", uri, "flags", flags, "mute", gboolean(muted), nullptr);
     g_free(uri);

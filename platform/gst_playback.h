@@ -16,6 +16,7 @@
 #include <string>
 
 #include "platform/audio_output_choice.h"
+#include "platform/gst_audio_sink.h"
 #include "platform/gst_video_output.h"
 #include "sound/media_player.h"
 
@@ -40,8 +41,8 @@ class GstPlayback {
   public:
     using EventSink = std::function<void(const PlaybackEvent&)>;
 
-    // path: the file; video: its frames are shown (else only its sound plays).
-    GstPlayback(const std::string& path, SoundRoute route, bool video, bool muted,
+    // path: the file; a clip's frames reach the video output whatever the role.
+    GstPlayback(const std::string& path, SoundRoute route, MediaRole role, bool muted,
                 EventSink events);
     ~GstPlayback();
     GstPlayback(const GstPlayback&) = delete;

@@ -79,7 +79,7 @@ PlaylistEditorWindow::PlaylistEditorWindow(SettingsStore& store, const std::stri
       store_(store),
       saverName_(saverName),
       captions_(captions),
-      makePreviewPlayer_([] { return std::make_unique<GstMediaPlayer>(); }),
+      makePreviewPlayer_([] { return std::make_unique<GstMediaPlayer>(MediaRole::Music); }),
       chooseFiles_(chooseAudioFiles) {
     setWindowTitle(translatedCaption(captions, "My Playlist"));
 

@@ -45,7 +45,7 @@ class RecordingPlayer final : public MediaPlayer {
     }
 
   private:
-    GstMediaPlayer player_;
+    GstMediaPlayer player_{MediaRole::Music};
     std::string playing_;
 };
 
