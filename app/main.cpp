@@ -24,6 +24,7 @@
 #include "platform/heap_settings.h"
 #include "platform/qt_bitmap.h"
 #include "platform/qt_picture_decoder.h"
+#include "platform/restricted_library_settings.h"
 #include "platform/run_restriction.h"
 #include "platform/signal_watcher.h"
 #include "run/configuration_run.h"
@@ -178,6 +179,7 @@ int main(int argc, char** argv) {
 
     // After the broker has started: what it starts keeps the user's environment.
     useNoOpenGl(request);
+    if (restricted) tellLibrariesWhatTheRestrictionRefuses(request.mode != RunMode::Configuration);
     if (readsSaver && load.ok) nameNoSoundServerWhenNoneAnswers(runFolderOrNone());
     QApplication application(argc, argv);
     // The user's own QT_QPA_PLATFORM may have asked for Wayland all the same.
