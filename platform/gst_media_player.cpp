@@ -151,8 +151,8 @@ void GstMediaPlayer::onEvent(uint64_t generation, const PlaybackEvent& event) {
             break;
         case Kind::Failed:
             if (event.missingDecoder)
-                sayMediaProblemOnce("No decoder available for " + event.text +
-                                    ": files that need it are skipped.");
+                sayMediaProblemOnce("No decoder available: GStreamer has no " + event.text +
+                                    "; files that need it are skipped.");
             if (playing_) endPlay(PlayResult::Failed);
             break;
         case Kind::SoundLost:

@@ -118,7 +118,7 @@ void GstPlayback::setFrameSize(VideoSize size) {
     if (video_) video_->setFrameSize(size);
 }
 
-std::unique_ptr<GstVideoFrameImage> GstPlayback::takeFrame() {
+std::shared_ptr<const QImage> GstPlayback::takeFrame() {
     return video_ ? video_->takeFrame() : nullptr;
 }
 

@@ -64,7 +64,7 @@ class GstPlayback {
     // Any thread: the size the frames are delivered at (empty: the clip's own).
     void setFrameSize(VideoSize size);
     // GUI thread: the newest frame, once.
-    std::unique_ptr<GstVideoFrameImage> takeFrame();
+    std::shared_ptr<const QImage> takeFrame();
 
   private:
     static GstBusSyncReply onBusMessage(GstBus* bus, GstMessage* message, gpointer self);

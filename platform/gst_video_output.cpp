@@ -3,6 +3,10 @@
 #include <gst/app/gstappsink.h>
 #include <gst/video/video.h>
 
+#include <string>
+
+#include "platform/gst_frame_conversion.h"
+
 namespace glimmora {
 
 namespace {
@@ -29,7 +33,8 @@ GstElement* makeConverter(GstBin* bin, GstElement** last) {
 }
 
 GstCaps* frameCaps(VideoSize size) {
-    GstCaps* caps = gst_caps_new_simple("video/x-raw", "format", G_TYPE_STRING, "BGRx", nullptr);
+    GstCaps* caps = gst_caps_from_string(
+        (std::string("video/x-raw, format=") + kConvertibleVideoFormats).c_str());
     if (!size.isEmpty())
         // Square pixels at exactly this size: the clip is stretched into it.
         gst_caps_set_simple(caps, "width", G_TYPE_INT, size.width, "height", G_TYPE_INT,
@@ -71,10 +76,7 @@ GstVideoOutput::GstVideoOutput(std::function<void(VideoSize)> onSize, std::funct
     sizeFilter_ = filter;
 }
 
-GstVideoOutput::~GstVideoOutput() {
-    std::lock_guard lock(mutex_);
-    if (newest_) gst_sample_unref(newest_);
-}
+GstVideoOutput::~GstVideoOutput() = default;
 
 void GstVideoOutput::setFrameSize(VideoSize size) {
     if (!sizeFilter_) return;
@@ -84,26 +86,26 @@ void GstVideoOutput::setFrameSize(VideoSize size) {
     gst_caps_unref(caps);
 }
 
-std::unique_ptr<GstVideoFrameImage> GstVideoOutput::takeFrame() {
-    GstSample* sample = nullptr;
-    {
-        std::lock_guard lock(mutex_);
-        std::swap(sample, newest_);
-    }
-    if (!sample) return nullptr;
-    return std::make_unique<GstVideoFrameImage>(sample);
+std::shared_ptr<const QImage> GstVideoOutput::takeFrame() {
+    std::lock_guard lock(mutex_);
+    return std::move(newest_);
 }
 
 GstFlowReturn GstVideoOutput::onNewSample(GstElement* sink, gpointer self) {
     auto* output = static_cast<GstVideoOutput*>(self);
     GstSample* sample = gst_app_sink_pull_sample(GST_APP_SINK(sink));
     if (!sample) return GST_FLOW_OK;
+    int width = 0, height = 0;
+    std::shared_ptr<QImage> image;
+    if (videoFrameSize(sample, &width, &height)) image = output->pool_.take(width, height);
+    const bool converted = image && convertVideoFrame(sample, *image);
+    gst_sample_unref(sample);
+    if (!converted) return GST_FLOW_OK;  // a frame that cannot be shown is skipped
     bool waiting = false;
     {
         std::lock_guard lock(output->mutex_);
         waiting = output->newest_ != nullptr;
-        if (output->newest_) gst_sample_unref(output->newest_);
-        output->newest_ = sample;
+        output->newest_ = std::move(image);
     }
     // A frame not yet taken has been announced already.
     if (!waiting) output->onFrame_();

@@ -1,7 +1,9 @@
 #pragma once
 // GstVideoOutput: where a clip's frames leave its pipeline. A bin of a
-// converter and scaler and an app sink: the streaming thread converts each
-// frame into the show's pixel format at the size it is shown at, so the GUI
+// scaler (GStreamer's converter, which scales 4:2:0 frames as they are and
+// converts only other formats) and an app sink, whose streaming thread turns
+// each frame into the show's pixel format at the size it is shown at
+// (platform/gst_frame_conversion.h), into one of a few reused images: the GUI
 // thread only copies it onto the screen. Only the newest frame is kept;
 // frames the GUI thread has not taken by the next one are dropped, never
 // queued.
@@ -12,7 +14,9 @@
 #include <memory>
 #include <mutex>
 
-#include "platform/gst_video_frame.h"
+#include <QImage>
+
+#include "platform/video_frame_pool.h"
 #include "sound/media_player.h"
 
 namespace glimmora {
@@ -33,7 +37,7 @@ class GstVideoOutput {
     // The size frames are delivered at; empty: the clip's own size.
     void setFrameSize(VideoSize size);
     // The newest frame, once; null when none came since the last call.
-    std::unique_ptr<GstVideoFrameImage> takeFrame();
+    std::shared_ptr<const QImage> takeFrame();
 
   private:
     static GstFlowReturn onNewSample(GstElement* sink, gpointer self);
@@ -43,8 +47,9 @@ class GstVideoOutput {
     std::function<void()> onFrame_;
     GstElement* bin_ = nullptr;
     GstElement* sizeFilter_ = nullptr;
+    VideoFramePool pool_;
     std::mutex mutex_;
-    GstSample* newest_ = nullptr;  // guarded by mutex_
+    std::shared_ptr<const QImage> newest_;  // guarded by mutex_
 };
 
 }  // namespace glimmora

@@ -12,18 +12,18 @@ VideoPanel::VideoPanel(QWidget* parent) : QWidget(parent) {
 
 VideoPanel::~VideoPanel() = default;
 
-void VideoPanel::setFrame(std::unique_ptr<GstVideoFrameImage> frame) {
+void VideoPanel::setFrame(std::shared_ptr<const QImage> frame) {
     frame_ = std::move(frame);
     if (isVisible()) update();
 }
 
 void VideoPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    if (!frame_ || frame_->image().isNull()) {
+    if (!frame_ || frame_->isNull()) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
-    const QImage& image = frame_->image();
+    const QImage& image = *frame_;
     // Video frames are opaque: copied, not blended over what was there.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // A clip shown at its own size (the panel is one pixel larger each way)

@@ -4,10 +4,9 @@
 // size (platform/gst_video_output.h): painting one is a copy. It takes no
 // input and holds one frame at a time.
 
+#include <QImage>
 #include <QWidget>
 #include <memory>
-
-#include "platform/gst_video_frame.h"
 
 namespace glimmora {
 
@@ -17,13 +16,13 @@ class VideoPanel final : public QWidget {
     explicit VideoPanel(QWidget* parent);
     ~VideoPanel() override;
     // The frame to draw from now on; null lets go of the one held.
-    void setFrame(std::unique_ptr<GstVideoFrameImage> frame);
+    void setFrame(std::shared_ptr<const QImage> frame);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    std::unique_ptr<GstVideoFrameImage> frame_;
+    std::shared_ptr<const QImage> frame_;
 };
 
 }  // namespace glimmora
