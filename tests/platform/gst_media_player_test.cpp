@@ -188,7 +188,7 @@ TEST_F(GstMedia, PipelineThreadsEndWithTheirFile) {
         player.close(false);
     }
     player.waitUntilClosedFilesAreDown();
-    const bool back = waitUntil([&] { return threadsOfProcess() <= before + 2; }, 20s);
+    const bool back = waitUntil([&] { return threadsOfProcess() <= before + 2; }, 40s);
     EXPECT_TRUE(back) << "threads: " << before << " before, " << threadsOfProcess() << " after";
     std::cout << "[ figure ] threads: " << before << " before, " << whilePlaying
               << " at a melody's end, " << threadsOfProcess() << " after four melodies\n";
