@@ -90,6 +90,15 @@ now_ms() { echo $(($(date +%s%N) / 1000000)); }
 # A uniform random delay in [low, high] seconds.
 pick() { awk -v l="$1" -v h="$2" -v r="$RANDOM" 'BEGIN { printf "%.3f", l + (h - l) * r / 32767 }'; }
 
+# Returns once the show's window is mapped (polled every 5 ms: xdotool's
+# own --sync looks only every half second), or the process PID has ended.
+wait_mapped() {
+  until xdotool search --onlyvisible --name '^Key Bench$' >/dev/null 2>&1; do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.005
+  done
+}
+
 # One run: starts SAVER, waits for its window (or, with "launch", only DELAY
 # s from the launch), waits DELAY s, sends the end (key or SIGTERM); prints
 # the ms from the end's sending to the process's end, or "lost" when it still
@@ -99,7 +108,7 @@ one_run() {
   local saver=$1 delay=$2 how=$3 from=${4:-window}
   "./$saver" /s 2>>"$work/player.err" &
   local pid=$!
-  [ "$from" = window ] && xdotool search --sync --onlyvisible --name '^Key Bench$' >/dev/null
+  [ "$from" = window ] && wait_mapped $pid
   sleep "$delay"
   local early=""
   if [ "$from" = launch ] && ! xdotool search --onlyvisible --name '^Key Bench$' >/dev/null; then
