@@ -49,15 +49,7 @@ clips=(clip-mpeg4.avi clip-wmv2.wmv clip-msmpeg4.asf clip-mpeg1.mpg clip-mpeg2.m
   clip-h264-720p.mp4 clip-h264-1080p.mp4)
 
 # A MIDI melody of two minutes: a piano note every quarter second.
-python3 - <<'EOF'
-notes = bytearray([0x00, 0xC0, 0x00])
-for i in range(480):
-    n = 60 + (i * 7) % 24
-    notes += bytes([0x00 if i == 0 else 0x18, 0x90, n, 90, 0x18, 0x80, n, 0])
-notes += bytes([0x00, 0xFF, 0x2F, 0x00])
-head = b"MThd" + bytes([0, 0, 0, 6, 0, 0, 0, 1, 0, 96]) + b"MTrk" + len(notes).to_bytes(4, "big")
-open("tune.mid", "wb").write(head + notes)
-EOF
+"$here/midi_melody.sh" tune.mid
 
 settings() {  # $1: seconds per item, $2: effect speed
   printf 'SaverName = "Key Bench"\nDisplayOrder = 0\nStretch = 1\nLoop = true\n'

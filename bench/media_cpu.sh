@@ -12,6 +12,7 @@
 set -euo pipefail
 build=$(realpath "${1:-build}")
 seconds=${2:-60}
+here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d /tmp/glimmora-media-bench-XXXXXX)
 display=:$((100 + RANDOM % 800))
 mkdir -m 700 "$work/runtime"
@@ -33,15 +34,7 @@ cd "$work"
 # as the measurement.
 gst-launch-1.0 -q videotestsrc num-buffers=1 pattern=smpte \
   ! video/x-raw,width=1920,height=1080 ! pngenc ! filesink location=p0.png
-python3 -c '
-notes = bytearray([0x00, 0xC0, 0x00])
-for i in range(480):
-    n = 60 + (i * 7) % 24
-    notes += bytes([0x00 if i == 0 else 0x18, 0x90, n, 90, 0x18, 0x80, n, 0])
-notes += bytes([0x00, 0xFF, 0x2F, 0x00])
-head = b"MThd" + bytes([0, 0, 0, 6, 0, 0, 0, 1, 0, 96]) + b"MTrk" + len(notes).to_bytes(4, "big")
-open("tune.mid", "wb").write(head + notes)
-'
+"$here/midi_melody.sh" tune.mid
 gst-launch-1.0 -q videotestsrc num-buffers=$(((seconds + 10) * 25)) pattern=ball \
   ! video/x-raw,width=1280,height=720,framerate=25/1 ! x264enc speed-preset=veryfast \
   bitrate=3000 ! video/x-h264,profile=high ! h264parse ! mp4mux ! filesink location=clip.mp4
