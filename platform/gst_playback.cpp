@@ -3,6 +3,7 @@
 #include <gst/pbutils/missing-plugins.h>
 
 #include "platform/gst_audio_sink.h"
+#include "platform/media_library_threads.h"
 
 namespace glimmora {
 
@@ -57,6 +58,7 @@ GstPlayback::GstPlayback(const std::string& path, SoundRoute route, MediaRole ro
     g_object_set(playbin, "uri", uri, "flags", flags, "mute", gboolean(muted), nullptr);
     g_free(uri);
     pipeline_ = playbin;
+    limitSynthesizerThreads(playbin);
     GstBus* bus = gst_element_get_bus(playbin);
     gst_bus_set_sync_handler(bus, onBusMessage, this, nullptr);
     gst_object_unref(bus);

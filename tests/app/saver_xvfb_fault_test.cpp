@@ -202,7 +202,8 @@ TEST_F(SaverFaults, SoundServerKilledMidClipTheClipPlaysOnAndItsSoundComesBack) 
     auto player = startPlayer(saver, {"/s"});
     ASSERT_TRUE(waitUntil([&] { return sound->playingStreams("video") > 0; }, kLong))
         << playerErrors();
-    ASSERT_EQ(shown(), kClip) << playerErrors();
+    // The clip's sound can reach the server before its first frame the screen.
+    ASSERT_TRUE(waitUntil([&] { return shown() == kClip; }, kLong)) << playerErrors();
 
     sound->crash();
     const auto killed = SteadyClock::now();

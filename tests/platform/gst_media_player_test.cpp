@@ -9,6 +9,7 @@
 #include <QWidget>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <thread>
 
@@ -26,6 +27,17 @@ size_t threadsOfProcess() {
     for ([[maybe_unused]] const auto& entry :
          std::filesystem::directory_iterator("/proc/self/task"))
         ++count;
+    return count;
+}
+
+// The threads of the process whose name starts with prefix.
+size_t threadsNamed(const std::string& prefix) {
+    size_t count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::ifstream comm(entry.path() / "comm");
+        std::string name;
+        if (std::getline(comm, name) && name.rfind(prefix, 0) == 0) ++count;
+    }
     return count;
 }
 
@@ -164,8 +176,9 @@ TEST_F(GstMedia, PlaysAgainAfterItsEnd) {
 
 // The threads of a file's pipeline (the MIDI parser's, the synthesiser's,
 // the sinks') end with the file: a run that plays melody after melody does
-// not gather idle threads. GLib keeps at most a couple of its pool's idle
-// threads for a while, which the bound allows.
+// not gather idle threads (the synthesiser's OpenMP team stayed, one thread
+// per further core for each melody). GLib keeps at most a couple of its
+// pool's idle threads for a while, which the bounds allow.
 TEST_F(GstMedia, PipelineThreadsEndWithTheirFile) {
     const std::string path = dir.file("tune.mid");
     writeBytes(path, shortMidi());
@@ -188,6 +201,9 @@ TEST_F(GstMedia, PipelineThreadsEndWithTheirFile) {
         player.close(false);
     }
     player.waitUntilClosedFilesAreDown();
+    // The synthesiser's helper threads take the name of the streaming thread
+    // that started them: only GLib's idle pool threads may keep it.
+    EXPECT_LE(threadsNamed("midiparse"), 2u);
     const bool back = waitUntil([&] { return threadsOfProcess() <= before + 2; }, 40s);
     EXPECT_TRUE(back) << "threads: " << before << " before, " << threadsOfProcess() << " after";
     std::cout << "[ figure ] threads: " << before << " before, " << whilePlaying
