@@ -2,6 +2,8 @@
 
 #include <gst/pbutils/missing-plugins.h>
 
+#include <atomic>
+
 #include "platform/gst_audio_sink.h"
 #include "platform/media_library_threads.h"
 
@@ -19,6 +21,8 @@ constexpr guint kSoftVolume = 0x10;
 // How long a pipeline restarted in the middle of a file may take to decode
 // its first data before it is moved there.
 constexpr GstClockTime kPrerollWait = 5 * GST_SECOND;
+
+std::atomic<int> pipelinesAlive{0};
 
 bool isWithin(GstObject* object, GstElement* ancestor) {
     return object && ancestor &&
@@ -58,6 +62,9 @@ GstPlayback::GstPlayback(const std::string& path, SoundRoute route, MediaRole ro
     g_object_set(playbin, "uri", uri, "flags", flags, "mute", gboolean(muted), nullptr);
     g_free(uri);
     pipeline_ = playbin;
+    ++pipelinesAlive;
+    g_object_weak_ref(
+        G_OBJECT(playbin), [](gpointer, GObject*) { --pipelinesAlive; }, nullptr);
     limitSynthesizerThreads(playbin);
     GstBus* bus = gst_element_get_bus(playbin);
     gst_bus_set_sync_handler(bus, onBusMessage, this, nullptr);
@@ -72,6 +79,10 @@ GstPlayback::~GstPlayback() {
     gst_bus_set_sync_handler(bus, nullptr, nullptr, nullptr);
     gst_object_unref(bus);
     gst_object_unref(pipeline_);
+}
+
+int GstPlayback::livePipelines() {
+    return pipelinesAlive;
 }
 
 void GstPlayback::playFromStart() {
@@ -126,6 +137,9 @@ std::shared_ptr<const QImage> GstPlayback::takeFrame() {
 
 GstBusSyncReply GstPlayback::onBusMessage(GstBus*, GstMessage* message, gpointer self) {
     static_cast<GstPlayback*>(self)->handle(message);
+    // A synchronous handler that drops a message releases it: each holds its
+    // source (an element, the pipeline), which would otherwise never go.
+    gst_message_unref(message);
     return GST_BUS_DROP;
 }
 

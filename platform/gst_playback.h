@@ -48,6 +48,11 @@ class GstPlayback {
     GstPlayback(const GstPlayback&) = delete;
     GstPlayback& operator=(const GstPlayback&) = delete;
 
+    // The pipelines of this process not yet freed by GStreamer (a pipeline
+    // lives on while anything holds a reference to it: a message, an
+    // element). Any thread.
+    static int livePipelines();
+
     // False when GStreamer could not even make the pipeline.
     bool valid() const { return pipeline_ != nullptr; }
     SoundRoute route() const { return route_; }

@@ -201,6 +201,9 @@ TEST_F(GstMedia, PipelineThreadsEndWithTheirFile) {
         player.close(false);
     }
     player.waitUntilClosedFilesAreDown();
+    // And the pipelines themselves are freed, with what they hold (a
+    // synthesiser's soundfont is megabytes).
+    EXPECT_EQ(GstPlayback::livePipelines(), 0);
     // The synthesiser's helper threads take the name of the streaming thread
     // that started them: only GLib's idle pool threads may keep it.
     EXPECT_LE(threadsNamed("midiparse"), 2u);
