@@ -26,6 +26,7 @@
 #include "platform/heap_settings.h"
 #include "platform/qt_bitmap.h"
 #include "platform/qt_picture_decoder.h"
+#include "platform/restricted_library_settings.h"
 #include "platform/run_restriction.h"
 #include "platform/signal_watcher.h"
 #include "run/configuration_run.h"
@@ -74,11 +75,9 @@ const char* programName(const char* argv0) {
     return slash ? slash + 1 : argv0;
 }
 
-// The player's windows are raster widgets and need no OpenGL. Without this,
-// Qt Multimedia converts every video frame through an OpenGL context, which
-// on a display without a GPU (software rendering, virtual X servers) costs
-// several times the CPU of decoding the clip; the plain CPU conversion is
-// cheap everywhere.
+// The player's windows are raster widgets and need no OpenGL: Qt's X11
+// platform then loads no GL driver (on a display without a GPU, Mesa's
+// software one) that the show would never use.
 // On Wayland, Qt loads its EGL integration (and with it the GPU driver, or
 // Mesa's software one) only to ask whether it can draw window decorations.
 // Every window of a show run is frameless, so those runs ask for none and
@@ -184,6 +183,7 @@ int main(int argc, char** argv) {
 
     // After the broker has started: what it starts keeps the user's environment.
     useNoOpenGl(request);
+    if (restricted) tellLibrariesWhatTheRestrictionRefuses(request.mode != RunMode::Configuration);
     if (readsSaver && load.ok) nameNoSoundServerWhenNoneAnswers(runFolderOrNone());
     QApplication application(argc, argv);
     // The user's own QT_QPA_PLATFORM may have asked for Wayland all the same.

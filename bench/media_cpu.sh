@@ -1,37 +1,46 @@
 #!/usr/bin/env bash
 # CPU used by the player on a 1920x1080 Xvfb display over SECONDS (default 60)
-# of a full-screen show, in % of one core (user + system time from /proc):
-#   1. pictures only, 2. the same pictures with a looping melody (the music's
-#      cost is the difference), 3. one 720p clip item, and
+# of a full-screen show, in % of one core (user + system time from /proc),
+# with a private PulseAudio server taking the sound, the run restricted as
+# every show is:
+#   1. one photo held (no transition), 2. the same with a looping MIDI melody
+#      (the melody's cost is the difference), 3. one 720p H.264 clip item at
+#      its own size, and
 #   4. GStreamer's own `gst-launch-1.0 playbin` showing the same clip on the
 #      same display with video-sink=ximagesink (the peer for 3).
 # Usage: bench/media_cpu.sh BUILD_DIR [SECONDS]
 set -euo pipefail
 build=$(realpath "${1:-build}")
 seconds=${2:-60}
+here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d /tmp/glimmora-media-bench-XXXXXX)
 display=:$((100 + RANDOM % 800))
+mkdir -m 700 "$work/runtime"
+export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime \
+  XDG_CONFIG_HOME=$work/config DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1
+unset WAYLAND_DISPLAY GLIMMORA_UNRESTRICTED
 Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-trap 'kill $xvfb 2>/dev/null; rm -rf "$work"' EXIT
+pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no -F /dev/null \
+  "--load=module-null-sink sink_name=silence" \
+  "--load=module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 &
+pulse=$!
+trap 'kill $xvfb $pulse 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
-export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work XDG_CONFIG_HOME=$work/config
 cd "$work"
 
-# Media of the comparison, made here: 1920x1080 pictures, a 20-second WAV
-# melody, a 720p MPEG-4 clip as long as the measurement.
-for i in 0 1 2; do
-  gst-launch-1.0 -q videotestsrc num-buffers=1 pattern=$((i + 1)) \
-    ! video/x-raw,width=1920,height=1080 ! pngenc ! filesink location=p$i.png
-done
-gst-launch-1.0 -q audiotestsrc num-buffers=$((20 * 44100 / 1024)) \
-  ! audio/x-raw,rate=44100 ! wavenc ! filesink location=tune.wav
+# Media of the comparison, made here: a 1920x1080 picture, a MIDI melody of
+# two minutes (a piano note every quarter second), a 720p H.264 clip as long
+# as the measurement.
+gst-launch-1.0 -q videotestsrc num-buffers=1 pattern=smpte \
+  ! video/x-raw,width=1920,height=1080 ! pngenc ! filesink location=p0.png
+"$here/midi_melody.sh" tune.mid
 gst-launch-1.0 -q videotestsrc num-buffers=$(((seconds + 10) * 25)) pattern=ball \
-  ! video/x-raw,width=1280,height=720,framerate=25/1 ! avenc_mpeg4 bitrate=2000000 \
-  ! avimux ! filesink location=clip.avi
+  ! video/x-raw,width=1280,height=720,framerate=25/1 ! x264enc speed-preset=veryfast \
+  bitrate=3000 ! video/x-h264,profile=high ! h264parse ! mp4mux ! filesink location=clip.mp4
 
 settings='SaverName = "CPU Bench"
-Seconds = 5
+Seconds = 3600
 Stretch = 1
 EffectSpeed = 8
 Loop = true
@@ -39,16 +48,10 @@ ExitMouseMove = false
 ExitMouseButton = false
 ExitKeyboard = false
 ExitESC = true'
-pictures='[[item]]
-file = "p0.png"
-[[item]]
-file = "p1.png"
-[[item]]
-file = "p2.png"'
-printf '%s\n%s\n' "$settings" "$pictures" > pictures.toml
-printf '%s\n%s\n[[melody]]\nfile = "tune.wav"\n' "$settings" "$pictures" > music.toml
-printf '%s\n[[item]]\nfile = "clip.avi"\nItemStretch = 2\n' "$settings" > clip.toml
-for show in pictures music clip; do
+printf '%s\n[[item]]\nfile = "p0.png"\n' "$settings" >photo.toml
+printf '%s\n[[item]]\nfile = "p0.png"\n[[melody]]\nfile = "tune.mid"\n' "$settings" >music.toml
+printf '%s\n[[item]]\nfile = "clip.mp4"\nItemStretch = 2\n' "$settings" >clip.toml
+for show in photo music clip; do
   "$build/glimmora-pack" build "$show.toml" -o "$show" --engine "$build/glimmora" >/dev/null
 done
 
@@ -72,12 +75,12 @@ measure() {
   kill $pid 2>/dev/null || true
   wait $pid 2>/dev/null || true
   awk -v n="$name" -v a="$after" -v b="$before" -v s="$seconds" \
-    'BEGIN { printf "%-28s %6.2f %% of one core\n", n, 100 * (a - b) / s }'
+    'BEGIN { printf "%-30s %6.2f %% of one core\n", n, 100 * (a - b) / s }'
 }
 
-measure "pictures" ./pictures /s
-measure "pictures + melody" ./music /s
-measure "720p clip (glimmora)" ./clip /s
-measure "720p clip (playbin)" gst-launch-1.0 -q playbin uri="file://$work/clip.avi" \
+measure "photo" ./photo /s
+measure "photo + MIDI melody" ./music /s
+measure "720p H.264 clip (glimmora)" ./clip /s
+measure "720p H.264 clip (playbin)" gst-launch-1.0 -q playbin uri="file://$work/clip.mp4" \
   video-sink=ximagesink audio-sink=fakesink
-echo "music cost = (pictures + melody) - pictures; clip ratio = glimmora / playbin"
+echo "melody cost = (photo + MIDI melody) - photo; clip ratio = glimmora / playbin"

@@ -1,11 +1,51 @@
 #!/usr/bin/env bash
-# Resident memory of `glimmora-render show` over MINUTES (default 30) of
-# virtual time of the demo show (pictures, an animated GIF, a clip, an enter
-# sound and a looping MIDI melody), sampled every half second of real time.
-# The first tenth is the warm-up (pools and GStreamer filling up); the largest
-# figure of the second and of the last tenth should match (memory flat).
-# Usage: bench/media_memory.sh BUILD_DIR [MINUTES]
+# Two measures of the memory the media take.
+#
+# bench/media_memory.sh BUILD_DIR [MINUTES]: resident memory of
+# `glimmora-render show` over MINUTES (default 30) of virtual time of the
+# demo show (pictures, an animated GIF, a clip, an enter sound and a looping
+# MIDI melody), sampled every half second of real time. The first tenth is
+# the warm-up (pools and GStreamer filling up); the largest figure of the
+# second and of the last tenth should match (memory flat).
+#
+# bench/media_memory.sh --show BUILD_DIR [SECONDS] [RUNS]: resident memory
+# (and its anonymous part) of the demo show itself, full screen on a
+# 1920x1080 Xvfb with a private PulseAudio server taking its sound, restricted
+# as every show is, SECONDS (default 60) after its start; RUNS runs (default 3).
 set -euo pipefail
+if [ "${1:-}" = --show ]; then
+  build=$(realpath "${2:-build}")
+  seconds=${3:-60}
+  runs=${4:-3}
+  work=$(mktemp -d /tmp/glimmora-show-memory-XXXXXX)
+  demo=$(dirname "$(realpath "$0")")/../demo
+  "$build/glimmora-pack" build "$demo/demo.toml" -o "$work/saver" --engine "$build/glimmora" \
+    >/dev/null
+  mkdir -m 700 "$work/runtime"
+  export DISPLAY=:$((100 + RANDOM % 800)) QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime \
+    XDG_CONFIG_HOME=$work/config DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1
+  unset WAYLAND_DISPLAY GLIMMORA_UNRESTRICTED
+  Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
+  xvfb=$!
+  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no -F /dev/null \
+    "--load=module-null-sink sink_name=silence" \
+    "--load=module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 &
+  pulse=$!
+  trap 'kill $xvfb $pulse 2>/dev/null; rm -rf "$work"' EXIT
+  sleep 1
+  for ((r = 1; r <= runs; r++)); do
+    "$work/saver" /s >/dev/null 2>>"$work/player.err" &
+    player=$!
+    sleep "$seconds"
+    awk -v r="$r" -v s="$seconds" '/^VmRSS/ { rss = $2 } /^RssAnon/ { anon = $2 }
+      END { printf "run %d: resident at %d s %.1f MiB, anonymous %.1f MiB\n", r, s, rss / 1024, anon / 1024 }' \
+      "/proc/$player/status"
+    kill -TERM $player
+    wait $player 2>/dev/null || true
+  done
+  [ -s "$work/player.err" ] && { echo "the player's stderr:"; sort -u "$work/player.err"; }
+  exit 0
+fi
 build=$(realpath "${1:-build}")
 minutes=${2:-30}
 work=$(mktemp -d /tmp/glimmora-media-memory-XXXXXX)

@@ -13,8 +13,6 @@
 #include <sstream>
 #include <string_view>
 
-#include "platform/media_warnings.h"
-
 namespace glimmora {
 
 namespace {
@@ -90,13 +88,26 @@ bool isAudioSinkClass(const char* klass) {
     return klass && std::strstr(klass, "Sink") && std::strstr(klass, "Audio");
 }
 
-// What the first look found: what the run started with.
-const SoundOutputs& outputsAtStart() {
+}  // namespace
+
+const SoundOutputs& findSoundOutputsAtStart() {
     static const SoundOutputs found = findSoundOutputs();
     return found;
 }
 
-}  // namespace
+bool soundServerAnswersAgain() {
+    return findSoundOutputsAtStart().server && soundServerAnswers();
+}
+
+void saySoundServerStopped() {
+    static const bool said = [] {
+        std::fprintf(stderr,
+                     "The sound server stopped answering: media play without sound until it "
+                     "answers again.\n");
+        return true;
+    }();
+    (void)said;
+}
 
 SoundOutputs findSoundOutputs() {
     return {soundServerAnswers(), playbackDeviceExists()};
@@ -112,28 +123,16 @@ void nameNoSoundServerWhenNoneAnswers(const std::string& folder) {
 SoundRoute soundRouteForNextFile() {
     if (!chooseAudioOutput()) return SoundRoute::FakeSink;
     // A card alone is there for the whole run: nothing to look at again.
-    if (!outputsAtStart().server || soundServerAnswers()) return SoundRoute::Device;
-    static const bool said = [] {
-        std::fprintf(stderr,
-                     "The sound server stopped answering: media play without sound until it "
-                     "answers again.\n");
-        // Qt's list of audio devices warns each time it fails to reach the
-        // server again: the line above has said it.
-        dropSoundServerWarnings();
-        return true;
-    }();
-    (void)said;
+    if (!findSoundOutputsAtStart().server || soundServerAnswers()) return SoundRoute::Device;
+    saySoundServerStopped();
     return SoundRoute::None;
 }
 
 bool chooseAudioOutput() {
     static const bool soundOutput = [] {
-        if (outputsAtStart().any()) return true;
+        if (findSoundOutputsAtStart().any()) return true;
         std::fprintf(stderr, "No sound card or sound server found: media play without sound.\n");
         setAudioSinksAside();
-        // Qt's list of audio devices connects to the sound server whatever
-        // the players ask, and warns when there is none: said once above.
-        dropSoundServerWarnings();
         return false;
     }();
     return soundOutput;
@@ -156,7 +155,7 @@ void setAudioSinksAside() {
         gst_plugin_feature_set_rank(fake, GST_RANK_PRIMARY);
         gst_object_unref(fake);
     }
-    // The device providers are what Qt's list of audio devices asks.
+    // The device providers are what a list of audio devices asks.
     GList* providers = gst_registry_get_feature_list(registry, GST_TYPE_DEVICE_PROVIDER_FACTORY);
     for (GList* f = providers; f; f = f->next) {
         auto* factory = GST_DEVICE_PROVIDER_FACTORY(f->data);

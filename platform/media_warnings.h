@@ -1,20 +1,15 @@
 #pragma once
-// The one filter of Qt's messages about media, installed once per process.
-// Qt passes on every warning of a media file's pipeline, and a show plays the
-// same files again and again: a clip whose decoder is missing would add the
-// same line to the output at every pass, all night. The first time says what
-// is wrong. And Qt's list of audio devices warns whenever it cannot reach the
-// sound server, which the run says once in its own words.
+// What the media framework reports about the show's files, said on stderr
+// once per process each. A show plays the same files again and again: a
+// clip whose decoder is missing would add the same line to the output at
+// every pass, all night. The first time says what is wrong.
+
+#include <string>
 
 namespace glimmora {
 
-// Each of Qt Multimedia's warnings passes the first time only. Messages of
-// other categories, and other kinds of Qt Multimedia's messages, pass as
-// they are.
-void sayMediaWarningsOnce();
-
-// From now on, the audio device list's warnings about the sound server
-// ("PulseAudioService: ...") are dropped.
-void dropSoundServerWarnings();
+// Prints line (and a line break) on stderr the first time it is asked for;
+// later calls with the same line print nothing. Any thread.
+void sayMediaProblemOnce(const std::string& line);
 
 }  // namespace glimmora

@@ -2,8 +2,6 @@
 
 #include <QPainter>
 
-#include "platform/video_frame_image.h"
-
 namespace glimmora {
 
 VideoPanel::VideoPanel(QWidget* parent) : QWidget(parent) {
@@ -12,23 +10,25 @@ VideoPanel::VideoPanel(QWidget* parent) : QWidget(parent) {
     hide();
 }
 
-void VideoPanel::setFrame(const QVideoFrame& frame) {
-    frame_ = frame;
-    update();
+VideoPanel::~VideoPanel() = default;
+
+void VideoPanel::setFrame(std::shared_ptr<const QImage> frame) {
+    frame_ = std::move(frame);
+    if (isVisible()) update();
 }
 
 void VideoPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QImage image = frame_.isValid() ? videoFrameImage(frame_, image_) : QImage();
-    if (image.isNull()) {
+    if (!frame_ || frame_->isNull()) {
         painter.fillRect(rect(), Qt::black);
         return;
     }
+    const QImage& image = *frame_;
     // Video frames are opaque: copied, not blended over what was there.
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     // A clip shown at its own size (the panel is one pixel larger each way)
-    // is drawn as it is: smoothing every frame would cost more than decoding it.
-    // Only the strips beside it are filled.
+    // comes at that size and is drawn as it is; only the strips beside it
+    // are filled.
     const QSize extra = size() - image.size();
     if (extra.width() >= 0 && extra.width() <= 1 && extra.height() >= 0 && extra.height() <= 1) {
         painter.drawImage(0, 0, image);
@@ -36,7 +36,8 @@ void VideoPanel::paintEvent(QPaintEvent*) {
         if (extra.height() > 0) painter.fillRect(0, image.height(), image.width(), 1, Qt::black);
         return;
     }
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    // Frames come at the panel's size; one of the size before (the panel
+    // has just been placed anew) is stretched into it for the moment.
     painter.drawImage(rect(), image);
 }
 

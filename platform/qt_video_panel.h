@@ -1,10 +1,12 @@
 #pragma once
-// VideoPanel: the borderless panel a clip's frames are drawn in, stretched,
-// over the show's window. It takes no input and holds one frame at a time.
+// VideoPanel: the borderless panel a clip's frames are drawn in over the
+// show's window. The frames come already converted and scaled to the panel's
+// size (platform/gst_video_output.h): painting one is a copy. It takes no
+// input and holds one frame at a time.
 
 #include <QImage>
-#include <QVideoFrame>
 #include <QWidget>
+#include <memory>
 
 namespace glimmora {
 
@@ -12,15 +14,15 @@ class VideoPanel final : public QWidget {
     Q_OBJECT
   public:
     explicit VideoPanel(QWidget* parent);
-    // The frame to draw; an invalid frame lets go of the one held.
-    void setFrame(const QVideoFrame& frame);
+    ~VideoPanel() override;
+    // The frame to draw from now on; null lets go of the one held.
+    void setFrame(std::shared_ptr<const QImage> frame);
 
   protected:
     void paintEvent(QPaintEvent* event) override;
 
   private:
-    QVideoFrame frame_;
-    QImage image_;  // the frame's pixels, reused from frame to frame
+    std::shared_ptr<const QImage> frame_;
 };
 
 }  // namespace glimmora

@@ -13,7 +13,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
-#include "platform/qt_media_player.h"
+#include "platform/gst_media_player.h"
 #include "settings/custom_playlist.h"
 #include "ui/centre_on_screen.h"
 #include "ui/package_text.h"
@@ -79,7 +79,7 @@ PlaylistEditorWindow::PlaylistEditorWindow(SettingsStore& store, const std::stri
       store_(store),
       saverName_(saverName),
       captions_(captions),
-      makePreviewPlayer_([] { return std::make_unique<QtMediaPlayer>(); }),
+      makePreviewPlayer_([] { return std::make_unique<GstMediaPlayer>(MediaRole::Music); }),
       chooseFiles_(chooseAudioFiles) {
     setWindowTitle(translatedCaption(captions, "My Playlist"));
 

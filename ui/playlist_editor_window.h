@@ -36,7 +36,7 @@ class PlaylistEditorWindow : public QDialog {
                          const CaptionTable& captions, QWidget* parent = nullptr);
 
     // Makes the Sound Preview's media player, once, at the first Play. The
-    // window starts with the desktop's sound output (QtMediaPlayer).
+    // window starts with the desktop's sound output (GstMediaPlayer).
     using PreviewPlayerMaker = std::function<std::unique_ptr<MediaPlayer>()>;
     void setPreviewPlayerMaker(PreviewPlayerMaker maker) { makePreviewPlayer_ = std::move(maker); }
 

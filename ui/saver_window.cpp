@@ -94,9 +94,9 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
     }
     slideTimer_ = std::make_unique<QtTimer>([this] { show_->driver().TimerTimer(); });
     gifTimer_ = std::make_unique<QtTimer>([this] { show_->gifAnimator()->GifTimerTimer(); });
-    musicPlayer_ = std::make_unique<QtMediaPlayer>();
-    enterSoundPlayer_ = std::make_unique<QtMediaPlayer>();
-    videoPlayer_ = std::make_unique<QtMediaPlayer>(this);
+    musicPlayer_ = std::make_unique<GstMediaPlayer>(MediaRole::Music);
+    enterSoundPlayer_ = std::make_unique<GstMediaPlayer>(MediaRole::Event);
+    videoPlayer_ = std::make_unique<GstMediaPlayer>(MediaRole::Video, this);
     media_ = std::make_unique<ShowMedia>(*musicPlayer_, *enterSoundPlayer_, *videoPlayer_);
     show_ = std::make_unique<Show>(
         data_, runFlags_,

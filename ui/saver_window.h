@@ -16,8 +16,8 @@
 #include "core/clock.h"
 #include "core/random.h"
 #include "exit/password_verifier.h"
+#include "platform/gst_media_player.h"
 #include "platform/qt_desktop_capture.h"
-#include "platform/qt_media_player.h"
 #include "platform/qt_screen.h"
 #include "platform/qt_text_renderer.h"
 #include "platform/qt_timer.h"
@@ -115,9 +115,9 @@ class SaverWindow final : public QWidget, private WindowHost {
     std::unique_ptr<QtTimer> hideTimer_;
     std::unique_ptr<QtTimer> gifTimer_;
     // Music, item sounds and video items; the clip is drawn over the show.
-    std::unique_ptr<QtMediaPlayer> musicPlayer_;
-    std::unique_ptr<QtMediaPlayer> enterSoundPlayer_;
-    std::unique_ptr<QtMediaPlayer> videoPlayer_;
+    std::unique_ptr<GstMediaPlayer> musicPlayer_;
+    std::unique_ptr<GstMediaPlayer> enterSoundPlayer_;
+    std::unique_ptr<GstMediaPlayer> videoPlayer_;
     std::unique_ptr<ShowMedia> media_;
     std::unique_ptr<Show> show_;
     DesktopLockerPasswordVerifier verifier_;

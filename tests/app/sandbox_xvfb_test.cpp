@@ -5,6 +5,7 @@
 // exit link), each recorded by a stand-in program on PATH.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,6 +19,7 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "tests/support/child_process.h"
 #include "tests/support/null_sound_server.h"
@@ -183,6 +185,98 @@ TEST_F(SandboxOnXvfb, TheDemoShowRunsRestrictedAndPlaysItsMusic) {
     for (const char* complaint : {"runs without its", "GStreamer-WARNING"})
         EXPECT_EQ(playerErrors().find(complaint), std::string::npos) << playerErrors();
 }
+
+// --- a show says nothing on stderr -------------------------------------------
+
+std::vector<std::string> linesOf(const std::string& text) {
+    std::vector<std::string> result;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) result.push_back(line);
+    return result;
+}
+
+struct QuietCase {
+    const char* name;
+    bool soundServer;
+    bool gnome;                        // a GNOME session: its desktop name and a session bus
+    std::vector<std::string> allowed;  // stderr, line by line
+};
+
+void PrintTo(const QuietCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class QuietShow : public SandboxOnXvfb, public ::testing::WithParamInterface<QuietCase> {};
+
+// The demo show, restricted as every show is, through its pictures, its
+// GIF, its clip with its sound and its MIDI melody, ended as the session
+// ends a screen saver (SIGTERM; ESC would bring up its exit banner): stderr
+// holds nothing (no banner of a media library, no complaint of a library
+// the restriction refuses something) but the line about a missing sound
+// server where there is none.
+TEST_P(QuietShow, TheDemoShowSaysNothingButAMissingSoundServer) {
+    const QuietCase& c = GetParam();
+    if (c.soundServer && !NullSoundServer::installed())
+        GTEST_SKIP() << "pulseaudio is not installed";
+    const std::string saver = dir_.file("demo-saver");
+    const auto built = runCommand(kPack + " build " + std::string(GLIMMORA_SOURCE_DIR) +
+                                  "/demo/demo.toml -o " + saver + " --engine " + kPlayer);
+    ASSERT_EQ(built.status, 0) << built.err;
+    // A sanitizer build's leak check lists the suppressions it used at exit.
+    const char* lsan = std::getenv("LSAN_OPTIONS");
+    environment_["LSAN_OPTIONS"] =
+        std::string(lsan ? lsan : "") + (lsan && *lsan ? ":" : "") + "print_suppressions=0";
+    std::unique_ptr<NullSoundServer> sound;
+    if (c.soundServer) {
+        sound = std::make_unique<NullSoundServer>(environment_, dir_.file("sound.log"));
+        ASSERT_TRUE(waitUntil([&] { return sound->streams() == 0; }, kLong))
+            << readText(dir_.file("sound.log"));
+    }
+    std::unique_ptr<ChildProcess> bus;
+    if (c.gnome) {
+        const std::string address = "unix:path=" + dir_.file("runtime/bus");
+        bus = std::make_unique<ChildProcess>(
+            "/usr/bin/dbus-daemon",
+            std::vector<std::string>{"--session", "--nofork", "--address=" + address}, environment_,
+            dir_.file("bus.log"), dir_.file("bus.log"));
+        ASSERT_TRUE(
+            waitUntil([&] { return std::filesystem::exists(dir_.file("runtime/bus")); }, kLong));
+        environment_["DBUS_SESSION_BUS_ADDRESS"] = address;
+        environment_["XDG_CURRENT_DESKTOP"] = "GNOME";
+        environment_["XDG_SESSION_DESKTOP"] = "gnome";
+        environment_["DESKTOP_SESSION"] = "gnome";
+        environment_["XDG_SESSION_TYPE"] = "x11";
+    }
+    auto player = startPlayer(saver, {"/s", "--seconds", "1"});
+    const std::string runFolder = dir_.file("runtime/glimmora-" + std::to_string(getuid()) +
+                                            "/run-" + std::to_string(player->pid()));
+    // Through the clip (item 7) to the item after it.
+    EXPECT_TRUE(waitUntil(
+        [&] { return std::filesystem::exists(runFolder + "/SSIMG.avi") || !player->running(); },
+        60s))
+        << playerErrors();
+    EXPECT_TRUE(waitUntil(
+        [&] { return !std::filesystem::exists(runFolder + "/SSIMG.avi") || !player->running(); },
+        60s))
+        << playerErrors();
+    if (sound) {
+        EXPECT_GT(sound->streams(), 0) << "the melody did not reach the sound server";
+    }
+    ASSERT_TRUE(player->running()) << playerErrors();
+    ::kill(player->pid(), SIGTERM);
+    EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
+    EXPECT_EQ(linesOf(playerErrors()), c.allowed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Xvfb, QuietShow,
+    ::testing::Values(QuietCase{"WithSoundServer", true, false, {}},
+                      QuietCase{"WithoutSoundServer",
+                                false,
+                                false,
+                                {"No sound card or sound server found: media play without sound."}},
+                      QuietCase{"GnomeWithSoundServer", true, true, {}}),
+    [](const ::testing::TestParamInfo<QuietCase>& info) { return info.param.name; });
 
 #ifdef GLIMMORA_SANDBOX_PROBE
 constexpr uint32_t kRed = 0xD02020, kGreen = 0x20B040;

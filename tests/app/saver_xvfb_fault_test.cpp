@@ -131,25 +131,26 @@ double secondsSince(SteadyClock::time_point start) {
     return std::chrono::duration<double>(SteadyClock::now() - start).count();
 }
 
-// --- the sound server killed in the middle of a melody ---------------------------
+// --- the sound server killed in the middle of a melody or a clip ----------------
 
-// The melody reaches a private sound server until it is killed. The show goes
-// on at once; its clip, which has a sound track, plays without sound while
-// no server answers (the melody that was cut ends the music, as a failed
-// melody of a one-melody playlist does); when a server answers again, the
-// clip's sound reaches it. One line on stderr says what happened.
+// The MIDI melody reaches a private sound server until it is killed. The show
+// goes on at once; its clip, which has a sound track, plays while no server
+// answers; when a server answers again, the melody (which went on in time,
+// unheard) is heard again, where it has got to. One line on stderr says what
+// happened.
 TEST_F(SaverFaults, SoundServerKilledMidMelodyTheShowGoesOnAndSoundComesBack) {
     if (!NullSoundServer::installed()) GTEST_SKIP() << "pulseaudio is not installed";
-    ASSERT_TRUE(makeMedia(wavPipeline(60000), dir_.file("show/tune.wav")));
+    writeBytes(dir_.file("show/tune.mid"), melodyMidi(90));
     ASSERT_TRUE(makeMedia(whiteClip(true), dir_.file("show/clip.avi")));
     const std::string saver =
         buildShow(itemTable("item0.png") + itemTable("clip.avi", "ItemStretch = 1\n") +
-                  itemTable("item1.png") + "[[melody]]\nfile = \"tune.wav\"\n");
+                  itemTable("item1.png") + "[[melody]]\nfile = \"tune.mid\"\n");
     auto sound = std::make_unique<NullSoundServer>(environment_, dir_.file("sound.log"));
     ASSERT_TRUE(waitUntil([&] { return sound->streams() == 0; }, kLong))
         << readText(dir_.file("sound.log"));
     auto player = startPlayer(saver, {"/s"});
-    ASSERT_TRUE(waitUntil([&] { return sound->streams() > 0; }, kLong)) << playerErrors();
+    ASSERT_TRUE(waitUntil([&] { return sound->playingStreams("music") > 0; }, kLong))
+        << playerErrors();
     ASSERT_TRUE(waitForItem(0)) << playerErrors();
 
     const int before = shown();
@@ -162,16 +163,16 @@ TEST_F(SaverFaults, SoundServerKilledMidMelodyTheShowGoesOnAndSoundComesBack) {
     EXPECT_NE(std::find(away.begin(), away.end(), kClip), away.end())
         << "the clip did not play while no sound server answered: " << describe(away) << "\n"
         << playerErrors();
+    EXPECT_NE(std::find(away.begin(), away.end(), 1), away.end()) << describe(away);
     EXPECT_TRUE(player->running()) << playerErrors();
 
     sound = std::make_unique<NullSoundServer>(environment_, dir_.file("sound-again.log"));
     const auto back = SteadyClock::now();
-    EXPECT_TRUE(waitUntil([&] { return sound->streams() > 0; }, 60s))
-        << "no sound reached the server that came back\n"
+    EXPECT_TRUE(waitUntil([&] { return sound->playingStreams("music") > 0; }, 30s))
+        << "the melody was not heard on the server that came back\n"
         << playerErrors();
-    std::cout << "[ figure ] sound reached the restarted server after " << secondsSince(back)
+    std::cout << "[ figure ] the melody reached the restarted server after " << secondsSince(back)
               << " s\n";
-    EXPECT_NE(std::find(away.begin(), away.end(), 1), away.end()) << describe(away);
 
     endWithEscape(*player);
     expectNoExtractedMedia();
@@ -180,6 +181,106 @@ TEST_F(SaverFaults, SoundServerKilledMidMelodyTheShowGoesOnAndSoundComesBack) {
               std::vector<std::string>{"The sound server stopped answering: media play without "
                                        "sound until it answers again."});
 }
+
+// The same in the middle of a clip with a sound track: the clip plays on
+// (its picture keeps moving on the screen, its end comes in time), its sound
+// comes back when the server does, and the show goes on after it.
+TEST_F(SaverFaults, SoundServerKilledMidClipTheClipPlaysOnAndItsSoundComesBack) {
+    if (!NullSoundServer::installed()) GTEST_SKIP() << "pulseaudio is not installed";
+    // Eight seconds of white frames with a sound track.
+    const std::string clip =
+        "audiotestsrc num-buffers=345 ! audio/x-raw,rate=44100,channels=1 ! audioconvert ! "
+        "mux. " +
+        clipPipeline("white", 64, 48, 200, "avenc_mpeg4 ! avimux name=mux");
+    ASSERT_TRUE(makeMedia(clip, dir_.file("show/clip.avi")));
+    const std::string saver =
+        buildShow(itemTable("item0.png") + itemTable("clip.avi", "ItemStretch = 1\n") +
+                  itemTable("item1.png"));
+    auto sound = std::make_unique<NullSoundServer>(environment_, dir_.file("sound.log"));
+    ASSERT_TRUE(waitUntil([&] { return sound->streams() == 0; }, kLong))
+        << readText(dir_.file("sound.log"));
+    auto player = startPlayer(saver, {"/s"});
+    ASSERT_TRUE(waitUntil([&] { return sound->playingStreams("video") > 0; }, kLong))
+        << playerErrors();
+    // The clip's sound can reach the server before its first frame the screen.
+    ASSERT_TRUE(waitUntil([&] { return shown() == kClip; }, kLong)) << playerErrors();
+
+    sound->crash();
+    const auto killed = SteadyClock::now();
+    std::this_thread::sleep_for(1s);
+    EXPECT_EQ(shown(), kClip) << "the clip ended with its sound\n" << playerErrors();
+    EXPECT_TRUE(player->running()) << playerErrors();
+
+    sound = std::make_unique<NullSoundServer>(environment_, dir_.file("sound-again.log"));
+    EXPECT_TRUE(waitUntil([&] { return sound->playingStreams("video") > 0; }, 5s))
+        << "the clip's sound did not come back\n"
+        << playerErrors();
+    std::cout << "[ figure ] the clip's sound came back " << secondsSince(killed)
+              << " s after the server was killed (restarted after 1 s)\n";
+    EXPECT_EQ(shown(), kClip) << playerErrors();
+    // After the clip, in its own time, the show goes on.
+    EXPECT_TRUE(waitForItem(1)) << playerErrors();
+    std::cout << "[ figure ] the next item came " << secondsSince(killed)
+              << " s after the server was killed\n";
+
+    endWithEscape(*player);
+    expectNoExtractedMedia();
+    EXPECT_EQ(lines(playerErrors()),
+              std::vector<std::string>{"The sound server stopped answering: media play without "
+                                       "sound until it answers again."});
+}
+
+// --- every melody format reaches the sound server --------------------------------
+
+struct MelodyCase {
+    const char* name;  // the melody's file name
+    std::function<bool(const std::string&)> make;
+};
+
+void PrintTo(const MelodyCase& c, std::ostream* out) {
+    *out << c.name;
+}
+
+class MelodyFormat : public SaverFaults, public ::testing::WithParamInterface<MelodyCase> {};
+
+// A show of two pictures and one melody, restricted as every show is: the
+// melody plays into the session's sound server (a stream of the music role
+// that is not corked).
+TEST_P(MelodyFormat, TheMelodyIsHeard) {
+    if (!NullSoundServer::installed()) GTEST_SKIP() << "pulseaudio is not installed";
+    const MelodyCase& c = GetParam();
+    ASSERT_TRUE(c.make(dir_.file(std::string("show/") + c.name)));
+    const std::string saver = buildShow(itemTable("item0.png") + itemTable("item1.png") +
+                                        "[[melody]]\nfile = \"" + c.name + "\"\n");
+    NullSoundServer sound(environment_, dir_.file("sound.log"));
+    ASSERT_TRUE(waitUntil([&] { return sound.streams() == 0; }, kLong))
+        << readText(dir_.file("sound.log"));
+    auto player = startPlayer(saver, {"/s"});
+    EXPECT_TRUE(waitUntil([&] { return sound.playingStreams("music") > 0; }, kLong))
+        << playerErrors() << sound.list().out;
+    endWithEscape(*player);
+    expectNoExtractedMedia();
+    EXPECT_EQ(playerErrors(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Xvfb, MelodyFormat,
+    ::testing::Values(
+        MelodyCase{"tune.mid",
+                   [](const std::string& path) {
+                       writeBytes(path, melodyMidi(20));
+                       return true;
+                   }},
+        MelodyCase{"tune.wav",
+                   [](const std::string& path) { return makeMedia(wavPipeline(20000), path); }},
+        MelodyCase{"tune.mp3",
+                   [](const std::string& path) { return makeMedia(mp3Pipeline(20000), path); }},
+        MelodyCase{"tune.ogg",
+                   [](const std::string& path) { return makeMedia(oggPipeline(20000), path); }}),
+    [](const ::testing::TestParamInfo<MelodyCase>& info) {
+        std::string name = info.param.name;
+        return name.substr(name.find('.') + 1);
+    });
 
 // --- a media framework plugin missing for a clip ---------------------------------
 

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <sstream>
 #include <string>
 
 #include "tests/support/child_process.h"
@@ -34,6 +35,37 @@ class NullSoundServer {
                                        " pactl list short sink-inputs");
         if (listed.status != 0) return -1;
         return int(std::count(listed.out.begin(), listed.out.end(), '\n'));
+    }
+    // The streams of one media role ("music", "video", "event") that play
+    // (are not corked) into the server; -1 when it does not answer.
+    int playingStreams(const std::string& role) const {
+        const auto listed = list();
+        if (listed.status != 0) return -1;
+        // One block per stream: "Sink Input #N", then its fields and properties.
+        int count = 0;
+        bool corked = false;
+        std::string streamRole;
+        auto endOfStream = [&] {
+            if (streamRole == role && !corked) ++count;
+            streamRole.clear();
+            corked = false;
+        };
+        std::istringstream lines(listed.out);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("Sink Input #", 0) == 0) endOfStream();
+            if (line.find("Corked: yes") != std::string::npos) corked = true;
+            const std::string key = "media.role = \"";
+            if (const size_t at = line.find(key); at != std::string::npos)
+                streamRole = line.substr(at + key.size(),
+                                         line.find('"', at + key.size()) - (at + key.size()));
+        }
+        endOfStream();
+        return count;
+    }
+    // The server's streams with their properties, as pactl lists them.
+    CommandResult list() const {
+        return runCommand("XDG_RUNTIME_DIR=" + environment_.at("XDG_RUNTIME_DIR") +
+                          " pactl list sink-inputs");
     }
     // Ends the server with SIGKILL: its clients lose it in the middle of what they play.
     void crash() {

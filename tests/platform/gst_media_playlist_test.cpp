@@ -10,7 +10,7 @@
 #include <QTimer>
 #include <filesystem>
 
-#include "platform/qt_media_player.h"
+#include "platform/gst_media_player.h"
 #include "sound/music_playlist.h"
 #include "tests/support/media_files.h"
 #include "tests/support/qt_application.h"
@@ -45,11 +45,11 @@ class RecordingPlayer final : public MediaPlayer {
     }
 
   private:
-    QtMediaPlayer player_;
+    GstMediaPlayer player_{MediaRole::Music};
     std::string playing_;
 };
 
-TEST(QtMediaPlaylist, DamagedMelodiesAreSkippedAndOnlyThey) {
+TEST(GstMediaPlaylist, DamagedMelodiesAreSkippedAndOnlyThey) {
     ensureQtApplication();
     TempDir dir;
     std::vector<uint8_t> cutMidi = shortMidi();
