@@ -161,8 +161,8 @@ void SaverWindow::start() {
     session_->start();
     keepOutOfTaskBar(*this);
     presentScreensDirectly();
-    for (const auto& output : outputs_) output->cover();
     showFullScreen();
+    for (const auto& output : outputs_) output->cover();
     raise();
     activateWindow();
     qApp->installEventFilter(this);
@@ -281,7 +281,13 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
     // Input reaches the window object first and the widgets after it: looking at
     // window objects only sees every event once.
     if (watched->isWindowType()) {
-        if (event->type() == QEvent::FocusOut && activatedOnce_ && watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && isShowWindow(watched)) {
+            // A compositor may show a window only after a frame drawn for its
+            // last configuration (sway, for a window made full screen after its
+            // first frame): every exposure draws the whole output anew.
+            repaintShowWindow(watched);
+        } else if (event->type() == QEvent::FocusOut && activatedOnce_ &&
+                   watched == windowHandle()) {
             // Losing the activation (another window came up) counts as a button press.
             session_->exitFilter().filter({InputEventKind::Activate, 0}, cursorPosition());
         } else if (event->type() == QEvent::FocusIn && watched == windowHandle()) {
@@ -447,6 +453,12 @@ void SaverWindow::setSystemCursorVisible(bool visible) {
     else
         QGuiApplication::setOverrideCursor(Qt::BlankCursor);
     cursorHidden_ = !visible;
+}
+
+void SaverWindow::repaintShowWindow(const QObject* window) {
+    if (window == windowHandle()) return screen_->update();
+    for (const auto& output : outputs_)
+        if (window == output->windowHandle()) return output->screenWidget().update();
 }
 
 bool SaverWindow::isShowWindow(const QObject* window) const {

@@ -87,6 +87,7 @@ class SaverWindow final : public QWidget, private WindowHost {
     void hideCursorOnEntry();
     // A window of the show, on the primary or another output.
     bool isShowWindow(const QObject* window) const;
+    void repaintShowWindow(const QObject* window);
     // A window over screen, given to the show; covering it at once when covered.
     void addOutput(QScreen* screen, bool cover);
     void removeOutput(QScreen* screen);
