@@ -45,6 +45,11 @@ QRect toDevice(const QRect& logical, double scale) {
 
 }  // namespace
 
+QSize deviceSizeOf(QSize logical, double scale) {
+    return QSize(int(std::lround(logical.width() * scale)),
+                 int(std::lround(logical.height() * scale)));
+}
+
 ScreenWidget::ScreenWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setAttribute(Qt::WA_NoSystemBackground);
@@ -68,8 +73,7 @@ QPaintEngine* ScreenWidget::paintEngine() const {
 }
 
 QSize ScreenWidget::deviceSize() const {
-    const double ratio = devicePixelRatioF();
-    return QSize(int(std::lround(width() * ratio)), int(std::lround(height() * ratio)));
+    return deviceSizeOf(size(), devicePixelRatioF());
 }
 
 bool ScreenWidget::havePresenter() {

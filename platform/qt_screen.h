@@ -23,6 +23,9 @@ namespace glimmora {
 
 class XShmPresenter;
 
+// The size in device pixels of a logical size on a screen of that scale.
+QSize deviceSizeOf(QSize logical, double scale);
+
 class ScreenWidget : public QWidget {
     Q_OBJECT
   public:

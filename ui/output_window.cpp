@@ -1,17 +1,11 @@
 #include "ui/output_window.h"
 
 #include <QScreen>
-#include <cmath>
 
 #include "platform/x_window.h"
 #include "ui/floating_window.h"
 
 namespace glimmora {
-
-QSize deviceSizeOf(QSize logical, double scale) {
-    return QSize(int(std::lround(logical.width() * scale)),
-                 int(std::lround(logical.height() * scale)));
-}
 
 OutputWindow::OutputWindow(QScreen* screen)
     : QWidget(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint), screen_(screen) {

@@ -35,7 +35,4 @@ class OutputWindow final : public QWidget {
     std::unique_ptr<QtSurface> surface_;
 };
 
-// The size in device pixels of a logical size on a screen of that scale.
-QSize deviceSizeOf(QSize logical, double scale);
-
 }  // namespace glimmora
