@@ -24,7 +24,7 @@ constexpr int kWidth = 3840, kHeight = 2160;
 
 struct ScaleCase {
     const char* name;
-    bool xftDpi192;                              // the X resources say Xft.dpi: 192
+    bool xftDpi192;  // the X resources say Xft.dpi: 192
     std::map<std::string, std::string> environment;
     std::vector<std::string> arguments;
 };
@@ -44,12 +44,13 @@ TEST_P(SaverAt200Percent, WholeScreenIsTheCompositionAtDevicePixels) {
     for (const char* folder : {"runtime", "config", "show", "data"})
         std::filesystem::create_directory(dir.file(folder));
     chmod(dir.file("runtime").c_str(), 0700);
-    if (c.xftDpi192)
+    if (c.xftDpi192) {
         ASSERT_EQ(runCommand("DISPLAY=" + xvfb.display() +
                              " xprop -root -f RESOURCE_MANAGER 8s -set RESOURCE_MANAGER "
                              "\"$(printf 'Xft.dpi:\\t192\\n')\"")
                       .status,
                   0);
+    }
     std::string err;
     const std::string saver = buildScaledShow(dir.file("show"), kPack, kPlayer, err);
     ASSERT_FALSE(saver.empty()) << err;
