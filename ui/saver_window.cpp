@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
 #include <QTimer>
@@ -179,8 +180,7 @@ void SaverWindow::addOutput(QScreen* screen, bool cover) {
     const Bitmap32& display = widget.display();
     show_->addScreen(
         {&output.surface(), display.width(), display.height(), screen->devicePixelRatio()});
-    widget.setDeviceSizeHandler(
-        [this, &widget, &output](QSize) { screenResized(widget, output.surface()); });
+    widget.setDeviceSizeHandler([this, &widget](QSize) { screenResized(widget); });
     if (cover) {
         output.cover();
         raise();
@@ -202,14 +202,20 @@ void SaverWindow::followOutputs() {
     });
     connect(qApp, &QGuiApplication::screenRemoved, this,
             [this](QScreen* screen) { removeOutput(screen); });
-    screen_->setDeviceSizeHandler([this](QSize) { screenResized(*screen_, *surface_); });
+    screen_->setDeviceSizeHandler([this](QSize) { screenResized(*screen_); });
 }
 
-void SaverWindow::screenResized(ScreenWidget& widget, QtSurface& surface) {
-    // After the event that changed the size: the show may wait for a transition.
-    QTimer::singleShot(0, this, [this, &widget, &surface] {
-        const Bitmap32& display = widget.display();
-        show_->resizeScreen({&surface, display.width(), display.height(), widget.scale()});
+void SaverWindow::screenResized(ScreenWidget& widget) {
+    // After the event that changed the size: the show may wait for a
+    // transition. The output may have gone by then.
+    QTimer::singleShot(0, this, [this, widget = QPointer<ScreenWidget>(&widget)] {
+        if (!widget) return;
+        QtSurface* surface = widget == screen_ ? surface_.get() : nullptr;
+        for (const auto& output : outputs_)
+            if (&output->screenWidget() == widget) surface = &output->surface();
+        if (!surface) return;
+        const Bitmap32& display = widget->display();
+        show_->resizeScreen({surface, display.width(), display.height(), widget->scale()});
     });
 }
 

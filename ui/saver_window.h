@@ -94,7 +94,7 @@ class SaverWindow final : public QWidget, private WindowHost {
     // Follows the outputs that come and go while the show runs.
     void followOutputs();
     // Tells the show the new device size of a screen widget.
-    void screenResized(ScreenWidget& widget, QtSurface& surface);
+    void screenResized(ScreenWidget& widget);
     void removeExitFilter();
     void startInHackWindow();
     // The show's screens put their pixels on the X server themselves (a step
