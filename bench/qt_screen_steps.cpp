@@ -11,7 +11,7 @@
 // time against its plan (steps x frame delay). Targets: 95 % on
 // time at 1920x1080, and within 1.2 x the plan at 3840x2160.
 //
-//   bench_qt_screen_steps WxH [--toolkit | --wayland] [--intervals]
+//   bench_qt_screen_steps WxH [--toolkit | --wayland] [--scale F] [--intervals]
 //   (bench/qt_screen_steps.sh runs both sizes both ways;
 //   bench/wayland_screen_steps.sh runs X11 and Wayland side by side)
 //
@@ -19,6 +19,11 @@
 // size: the toolkit's backing store (a Wayland client has no other), a step
 // on the screen when the compositor has answered a sync request sent after
 // the step's commit.
+//
+// --scale F: the screen at F device pixels per logical pixel (2 for 200 %),
+// WxH being its device pixels: QT_SCALE_FACTOR on X11, the output's scale on
+// sway. The show composes at the device pixels and counts a transition's
+// steps from the logical width, as here.
 //
 // --intervals also lists every step's interval in milliseconds on stderr.
 
@@ -32,6 +37,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -127,16 +133,28 @@ int main(int argc, char** argv) {
     int width = 1920, height = 1080;
     if (argc > 1) std::sscanf(argv[1], "%dx%d", &width, &height);
     bool listIntervals = false, toolkitPath = false, wayland = false;
+    double scale = 1.0;
     for (int i = 2; i < argc; ++i) {
         listIntervals |= std::string(argv[i]) == "--intervals";
         toolkitPath |= std::string(argv[i]) == "--toolkit";
         wayland |= std::string(argv[i]) == "--wayland";
+        if (std::string(argv[i]) == "--scale" && i + 1 < argc) scale = std::atof(argv[++i]);
     }
+    if (!(scale >= 1 && scale <= 4)) {
+        std::fprintf(stderr, "--scale takes 1 to 4\n");
+        return 2;
+    }
+    char scaleText[32];
+    std::snprintf(scaleText, sizeof scaleText, "%g", scale);
+    const int logicalWidth = int(std::lround(width / scale));
+    const int logicalHeight = int(std::lround(height / scale));
     const std::string size = std::to_string(width) + "x" + std::to_string(height);
     std::unique_ptr<glimmora::test::XvfbServer> xvfb;
     std::unique_ptr<glimmora::test::SwaySession> sway;
     if (wayland) {
-        sway = std::make_unique<glimmora::test::SwaySession>(std::vector<std::string>{size});
+        sway = std::make_unique<glimmora::test::SwaySession>(
+            std::vector<std::string>{size},
+            scale == 1.0 ? std::string() : "output HEADLESS-1 scale " + std::string(scaleText));
         if (!sway->ready()) {
             std::fprintf(stderr, "no headless sway: %s\n", sway->why().c_str());
             return 1;
@@ -152,6 +170,7 @@ int main(int argc, char** argv) {
         }
         setenv("DISPLAY", xvfb->display().c_str(), 1);
         setenv("QT_QPA_PLATFORM", "xcb", 1);
+        if (scale != 1.0) setenv("QT_SCALE_FACTOR", scaleText, 1);
     }
     int qtArgc = 1;
     QApplication app(qtArgc, argv);
@@ -163,13 +182,18 @@ int main(int argc, char** argv) {
 
     ScreenWidget window;
     if (!toolkitPath && !wayland) window.presentDirectly();
-    window.setGeometry(0, 0, width, height);
+    window.setGeometry(0, 0, logicalWidth, logicalHeight);
     window.showFullScreen();
-    for (int i = 0; i < 100 && (window.width() != width || !window.isVisible()); ++i) {
+    for (int i = 0; i < 100 && (window.width() != logicalWidth || !window.isVisible()); ++i) {
         QApplication::processEvents();
         QThread::msleep(10);
     }
     window.fitDisplayToWidget();
+    if (window.display().width() != width || window.display().height() != height) {
+        std::fprintf(stderr, "the window has %dx%d device pixels, not %s\n",
+                     window.display().width(), window.display().height(), size.c_str());
+        return 1;
+    }
     QtSurface screen(window);
     TimedScreen timed(screen);
     // A step is on the screen when the X server has put it there: the answer
@@ -194,9 +218,9 @@ int main(int argc, char** argv) {
     paintPattern(pictures[0], 1);
     paintPattern(pictures[1], 77);
 
-    const int32_t steps = StepsForSpeed(width, 10);
-    std::printf("%dx%d on %s, speed 10 (N = %d), frame delay %d ms\n", width, height,
-                wayland ? "headless sway" : "Xvfb", steps, kFrameDelay);
+    const int32_t steps = StepsForSpeed(logicalWidth, 10);
+    std::printf("%dx%d device pixels at scale %s on %s, speed 10 (N = %d), frame delay %d ms\n",
+                width, height, scaleText, wayland ? "headless sway" : "Xvfb", steps, kFrameDelay);
     std::printf("%-4s %-28s %6s %10s %10s %10s %12s\n", "No.", "Name", "steps", "on time",
                 "worst ms", "total ms", "x plan");
     int flip = 0;

@@ -6,11 +6,16 @@
 // and the worst of those costs. N is the step count of speed 10 ("Fast"): the
 // fewer the steps, the larger each step's rectangles.
 //
-//   bench_trans_effects [--effects=FIRST-LAST] [--runs=R] [--table=FILE.md]
+//   bench_trans_effects [--effects=FIRST-LAST] [--runs=R] [--scale=F] [--table=FILE.md]
+//
+// --scale=F: the screens are at F device pixels per logical pixel (2 for a
+// 200 % desktop), so a transition has the step count of the logical width,
+// as the show gives it: fewer, larger steps.
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -41,6 +46,7 @@ struct Size {
 constexpr Size kSizes[] = {{1920, 1080}, {3840, 2160}};
 
 int gFirst = 1, gLast = 70, gRuns = 2;
+double gScale = 1.0;  // device pixels per logical pixel
 
 struct Result {
     double meanMs = 0, worstMs = 0;
@@ -80,7 +86,7 @@ void BM_EffectSteps(benchmark::State& bench, int effect, Size size) {
     BitmapPool pool;
     Bitmap32 screen = filled(size.w, size.h, 0xFF102030);
     const Bitmap32 picture = filled(size.w, size.h, 0xFFF0A040);
-    const int steps = StepsForSpeed(size.w, 10);
+    const int steps = StepsForSpeed(int(std::lround(size.w / gScale)), 10);
     std::vector<double> fastest;
     for (auto _ : bench) {
         for (int run = 0; run < gRuns; ++run) {
@@ -155,6 +161,8 @@ int main(int argc, char** argv) {
             std::sscanf(argv[i] + 10, "%d-%d", &gFirst, &gLast);
         } else if (std::strncmp(argv[i], "--runs=", 7) == 0) {
             gRuns = std::max(1, std::atoi(argv[i] + 7));
+        } else if (std::strncmp(argv[i], "--scale=", 8) == 0) {
+            gScale = std::clamp(std::atof(argv[i] + 8), 1.0, 4.0);
         } else if (std::strncmp(argv[i], "--table=", 8) == 0) {
             table = argv[i] + 8;
         } else {

@@ -1,5 +1,8 @@
 #include "compose/caption.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "compose/overlay.h"
 #include "compose/smooth_line.h"
 
@@ -35,37 +38,43 @@ std::vector<std::string_view> splitCaptionLines(std::string_view text) {
     return lines;
 }
 
-void DrawCaptionText(Bitmap32& bitmap, TextRenderer& renderer, const Caption& caption) {
+void DrawCaptionText(Bitmap32& bitmap, TextRenderer& renderer, const Caption& caption,
+                     double scale) {
+    if (!(scale > 0)) scale = 1.0;
+    const auto grown = [scale](int value) { return int(std::lround(value * scale)); };
     const CaptionFont font{caption.fontName.empty() ? kDefaultCaptionFont : caption.fontName,
-                           caption.fontSize, caption.style};
+                           caption.fontSize, caption.style, scale};
     const TextSize block = renderer.measure(font, caption.text);
     const int lineHeight = renderer.measure(font, "A").height;
     Rect g = PlaceOverlay(bitmap.width(), bitmap.height(), block.width, block.height,
-                          caption.position, caption.marginX, caption.marginY);
+                          caption.position, grown(caption.marginX), grown(caption.marginY));
+    const int border = grown(5);
     if (!caption.transparent && caption.boxColour != kNoColour)
-        bitmap.fillRect({g.left - 5, g.top - 5, g.right + 5, g.bottom + 5},
+        bitmap.fillRect({g.left - border, g.top - border, g.right + border, g.bottom + border},
                         colourToPixel(caption.boxColour));
     const Pixel colour = colourToPixel(caption.textColour);
+    const int shadow = std::max(1, grown(1));
     if (caption.smooth) {
         for (const std::string_view line : splitCaptionLines(caption.text)) {
             if (caption.shadow)
-                drawSmoothLine(bitmap, renderer, font, line, g.left + 1, g.top + 1, kOpaqueBlack);
+                drawSmoothLine(bitmap, renderer, font, line, g.left + shadow, g.top + shadow,
+                               kOpaqueBlack);
             drawSmoothLine(bitmap, renderer, font, line, g.left, g.top, colour);
             g.top += lineHeight;
         }
         return;
     }
     if (caption.shadow)
-        renderer.drawText(bitmap, font, caption.text, g.translated(1, 1), kOpaqueBlack);
+        renderer.drawText(bitmap, font, caption.text, g.translated(shadow, shadow), kOpaqueBlack);
     renderer.drawText(bitmap, font, caption.text, g, colour);
 }
 
 void DrawItemCaption(const std::vector<ItemRecord>& items, int index, Bitmap32& bitmap,
-                     TextRenderer& renderer) {
+                     TextRenderer& renderer, double scale) {
     if (index < 0 || size_t(index) >= items.size()) return;
     const ItemRecord& item = items[size_t(index)];
     if (item.CaptionText.empty()) return;
-    DrawCaptionText(bitmap, renderer, Caption::fromItem(item));
+    DrawCaptionText(bitmap, renderer, Caption::fromItem(item), scale);
 }
 
 }  // namespace glimmora

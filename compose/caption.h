@@ -37,13 +37,16 @@ struct Caption {
 // height apart) placed by PlaceOverlay; unless transparent (or the box colour is
 // the no-colour value) a box reaching 5 pixels beyond the block on every side;
 // then the text, after a black copy one pixel right and down when shadow is set.
-// Smooth captions are drawn line by line, plain ones as one block.
-void DrawCaptionText(Bitmap32& bitmap, TextRenderer& renderer, const Caption& caption);
+// Smooth captions are drawn line by line, plain ones as one block. scale: the
+// screen's device pixels per logical pixel; the font, the margins, the box's
+// border and the shadow's offset grow by it.
+void DrawCaptionText(Bitmap32& bitmap, TextRenderer& renderer, const Caption& caption,
+                     double scale = 1.0);
 
 // DrawItemCaption: the caption of item index, when there is such an item and its
 // caption text is not empty.
 void DrawItemCaption(const std::vector<ItemRecord>& items, int index, Bitmap32& bitmap,
-                     TextRenderer& renderer);
+                     TextRenderer& renderer, double scale = 1.0);
 
 // The lines of a text, split at CR LF, LF or CR.
 std::vector<std::string_view> splitCaptionLines(std::string_view text);

@@ -72,7 +72,7 @@ Rect ItemComposer::composeDecoded(const ComposeContext& context, int index, Bitm
                                       decoded_.naturalHeight, context.random);
     ComposePicture(picture, composition, rect, !gif, hasMask_ ? &mask_ : nullptr);
     if (context.logo) context.logo->draw(composition);
-    DrawItemCaption(context.package.items, index, composition, context.text);
+    DrawItemCaption(context.package.items, index, composition, context.text, context.scale);
     return rect;
 }
 

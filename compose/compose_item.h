@@ -25,6 +25,9 @@ struct ComposeContext {
     const Logo* logo;           // may be null: no logo
     PackageColour backColour1;  // the current first backdrop colour (a GIF's transparent pixels)
     int stretch;                // the Stretch setting, for items without a sizing mode of their own
+    // The screen's device pixels per logical pixel: the caption grows by it
+    // (the logo given is already the one for this scale).
+    double scale = 1.0;
 };
 
 class ItemComposer {

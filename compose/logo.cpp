@@ -1,9 +1,11 @@
 #include "compose/logo.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "compose/overlay.h"
 #include "core/blend.h"
+#include "core/stretch.h"
 #include "package/extract.h"
 #include "package/temp_folder.h"
 
@@ -25,6 +27,20 @@ void Logo::setPlacement(int position, int marginX, int marginY) {
     position_ = position;
     marginX_ = marginX;
     marginY_ = marginY;
+}
+
+Logo Logo::scaledBy(double scale) const {
+    Logo scaled = *this;
+    if (scale == 1.0 || !(scale > 0)) return scaled;
+    const auto grown = [scale](int value) { return int(std::lround(value * scale)); };
+    scaled.setPlacement(position_, grown(marginX_), grown(marginY_));
+    if (bitmap_ && !bitmap_->isEmpty()) {
+        Bitmap32 bitmap(std::max(1, grown(bitmap_->width())),
+                        std::max(1, grown(bitmap_->height())));
+        stretchBilinear(bitmap, bitmap.bounds(), *bitmap_);
+        scaled.bitmap_ = std::move(bitmap);
+    }
+    return scaled;
 }
 
 void Logo::load(const Package& package, const PictureDecoderRegistry& decoders) {

@@ -32,6 +32,11 @@ class Logo {
     // logo's position and margins), by its per-pixel alpha, at its own size.
     void draw(Bitmap32& bitmap) const;
 
+    // The same logo for a screen of scale device pixels per logical pixel
+    // (a HiDPI screen at 2, say): its bitmap stretched smoothly and its
+    // margins grown by scale, so that it keeps its size on the screen.
+    Logo scaledBy(double scale) const;
+
     const std::optional<Bitmap32>& bitmap() const { return bitmap_; }
 
   private:

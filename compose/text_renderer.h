@@ -19,6 +19,10 @@ struct CaptionFont {
     std::string name;    // empty: the default caption font
     int pointSize = 12;  // converted to pixels at the screen's resolution, 72 points per inch
     int style = 0;       // CaptionFontStyle bits
+    // Device pixels per logical pixel of the screen the text is for (2 on a
+    // HiDPI screen at 200 %): the text is drawn that much larger, at the
+    // screen's own resolution.
+    double pixelScale = 1.0;
 };
 
 struct TextSize {

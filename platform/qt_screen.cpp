@@ -7,6 +7,7 @@
 #include <QRegion>
 #include <QThread>
 #include <QVarLengthArray>
+#include <cmath>
 
 #include "core/blit.h"
 #include "platform/gui_thread_call.h"
@@ -22,7 +23,32 @@ QRect toQRect(const Rect& r) {
     return QRect(r.left, r.top, r.width(), r.height());
 }
 
+// The logical rectangle that covers a rectangle of device pixels.
+QRect toLogical(const QRect& device, double scale) {
+    if (scale == 1.0) return device;
+    const int left = int(std::floor(device.left() / scale));
+    const int top = int(std::floor(device.top() / scale));
+    const int right = int(std::ceil((device.right() + 1) / scale));
+    const int bottom = int(std::ceil((device.bottom() + 1) / scale));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
+// The device pixels a logical rectangle covers.
+QRect toDevice(const QRect& logical, double scale) {
+    if (scale == 1.0) return logical;
+    const int left = int(std::floor(logical.left() * scale));
+    const int top = int(std::floor(logical.top() * scale));
+    const int right = int(std::ceil((logical.right() + 1) * scale));
+    const int bottom = int(std::ceil((logical.bottom() + 1) * scale));
+    return QRect(QPoint(left, top), QPoint(right - 1, bottom - 1));
+}
+
 }  // namespace
+
+QSize deviceSizeOf(QSize logical, double scale) {
+    return QSize(int(std::lround(logical.width() * scale)),
+                 int(std::lround(logical.height() * scale)));
+}
 
 ScreenWidget::ScreenWidget(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
@@ -46,12 +72,18 @@ QPaintEngine* ScreenWidget::paintEngine() const {
     return direct_ ? nullptr : QWidget::paintEngine();
 }
 
+QSize ScreenWidget::deviceSize() const {
+    return deviceSizeOf(size(), devicePixelRatioF());
+}
+
 bool ScreenWidget::havePresenter() {
     // A new one when the size changed, or the native window was made anew
-    // (the toolkit does that when a window is given another parent).
-    if (!presenter_ || presenter_->size() != size() || presenter_->window() != winId()) {
+    // (the toolkit does that when a window is given another parent). The
+    // native window has the widget's device pixels.
+    const QSize device = deviceSize();
+    if (!presenter_ || presenter_->size() != device || presenter_->window() != winId()) {
         presenter_.reset();
-        presenter_ = XShmPresenter::create(winId(), size());
+        presenter_ = XShmPresenter::create(winId(), device);
     }
     if (presenter_) return true;
     direct_ = false;
@@ -90,16 +122,22 @@ void ScreenWidget::showStaged() {
 }
 
 void ScreenWidget::fitDisplayToWidget() {
-    if (display_.width() == width() && display_.height() == height()) return;
-    Bitmap32 resized(width(), height());
+    const QSize device = deviceSize();
+    if (device.isEmpty() ||
+        (display_.width() == device.width() && display_.height() == device.height()))
+        return;
+    Bitmap32 resized(device.width(), device.height());
     resized.fill(kOpaqueBlack);
     copyRect(resized, display_.bounds(), display_, display_.bounds());
     display_ = std::move(resized);
     update();
+    if (deviceSizeChanged_) deviceSizeChanged_(device);
 }
 
 bool ScreenWidget::scaled() const {
-    return scaledToWidget_ && (display_.width() != width() || display_.height() != height());
+    const QSize device = deviceSize();
+    return scaledToWidget_ &&
+           (display_.width() != device.width() || display_.height() != device.height());
 }
 
 void ScreenWidget::present(const Rect& rect) {
@@ -114,8 +152,10 @@ void ScreenWidget::present(std::span<const Rect> rects) {
     if (scaled()) {
         repaint();
     } else {
+        const double ratio = devicePixelRatioF();
         QRegion region;
-        for (const Rect& r : rects) region += toQRect(intersect(r, display_.bounds()));
+        for (const Rect& r : rects)
+            region += toLogical(toQRect(intersect(r, display_.bounds())), ratio);
         repaint(region);
     }
     if (presented_) presented_();
@@ -127,9 +167,13 @@ void ScreenWidget::resizeEvent(QResizeEvent*) {
 }
 
 void ScreenWidget::paintEvent(QPaintEvent* event) {
+    // A window moved to a screen of another scale gets no resize event.
+    if (!scaledToWidget_) fitDisplayToWidget();
+    const double ratio = devicePixelRatioF();
     if (direct_) {
-        const QRegion& region = event->region();
-        putOnWindow(std::span<const QRect>(region.begin(), region.end()), true);
+        QVarLengthArray<QRect, 16> device;
+        for (const QRect& r : event->region()) device.append(toDevice(r, ratio));
+        putOnWindow(device, true);
         return;
     }
     QPainter painter(this);
@@ -138,13 +182,21 @@ void ScreenWidget::paintEvent(QPaintEvent* event) {
         return;
     }
     // Shown opaque, whatever the pixels' alpha.
-    const QImage image = imageView(display_, QImage::Format_RGB32);
+    QImage image = imageView(display_, QImage::Format_RGB32);
     if (scaled()) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(rect(), image);
         return;
     }
-    painter.drawImage(event->rect(), image, event->rect());
+    // The display's pixels one to one on the window's device pixels.
+    image.setDevicePixelRatio(ratio);
+    for (const QRect& r : event->region()) {
+        const QRect source = toDevice(r, ratio).intersected(image.rect());
+        if (source.isEmpty()) continue;
+        const QRectF target(source.x() / ratio, source.y() / ratio, source.width() / ratio,
+                            source.height() / ratio);
+        painter.drawImage(target, image, QRectF(source));
+    }
 }
 
 void QtSurface::show(std::span<const Rect> rects) {

@@ -1,8 +1,9 @@
 #pragma once
-// The show on a real window: ScreenWidget holds the display bitmap and paints
-// it (on X11 the show's screens put it on their windows themselves, see
-// presentDirectly); QtSurface is the transition target on it (copies from the
-// worker thread run on the GUI thread, which the worker waits for; on a screen
+// The show on a real window: ScreenWidget holds the display bitmap, at the
+// window's device pixels (its logical size times the screen's device pixel
+// ratio, so a HiDPI screen shows every pixel of it), and paints it (on X11 the show's screens put
+// it on their windows themselves, see presentDirectly); QtSurface is the transition target on it
+// (copies from the worker thread run on the GUI thread, which the worker waits for; on a screen
 // that presents directly, a step is held and sent when due); QtUiDispatcher
 // queues work on the GUI thread.
 
@@ -22,6 +23,9 @@ namespace glimmora {
 
 class XShmPresenter;
 
+// The size in device pixels of a logical size on a screen of that scale.
+QSize deviceSizeOf(QSize logical, double scale);
+
 class ScreenWidget : public QWidget {
     Q_OBJECT
   public:
@@ -36,14 +40,23 @@ class ScreenWidget : public QWidget {
     // (Qt::WA_NativeWindow), or it hides them. Elsewhere nothing changes.
     void presentDirectly();
 
-    // The display bitmap: what the widget shows. Changing it does not repaint;
-    // call update() (or present()) for that.
+    // The display bitmap: what the widget shows, in device pixels. Changing it
+    // does not repaint; call update() (or present()) for that.
     Bitmap32& display() { return display_; }
     const Bitmap32& display() const { return display_; }
-    // Makes the display bitmap the widget's size (keeping what fits) and repaints.
+    // The widget's size in device pixels, and its device pixels per logical pixel.
+    QSize deviceSize() const;
+    double scale() const { return devicePixelRatioF(); }
+    // Makes the display bitmap the widget's device size (keeping what fits) and
+    // repaints; when the size changed, calls the device-size handler.
     void fitDisplayToWidget();
-    // Repaints rect now (rather than at the next idle moment), so a transition
-    // step is on screen before the worker goes on.
+    // Called on the GUI thread when fitDisplayToWidget() gave the display a new
+    // size (the window was resized, or moved to a screen of another scale).
+    void setDeviceSizeHandler(std::function<void(QSize)> handler) {
+        deviceSizeChanged_ = std::move(handler);
+    }
+    // Repaints rect (device pixels) now (rather than at the next idle moment),
+    // so a transition step is on screen before the worker goes on.
     void present(const Rect& rect);
     // Repaints the rectangles now: every rectangle of one step in one flush.
     void present(std::span<const Rect> rects);
@@ -89,6 +102,7 @@ class ScreenWidget : public QWidget {
     std::atomic<bool> direct_ = false;  // read by the transition's worker
     bool scaledToWidget_ = false;
     std::function<void()> presented_;
+    std::function<void(QSize)> deviceSizeChanged_;
 };
 
 class QtSurface final : public Surface {

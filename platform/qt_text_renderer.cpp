@@ -51,8 +51,13 @@ QFont QtTextRenderer::qtFont(const CaptionFont& font, int factor) const {
     const QString name =
         font.name.empty() ? QString::fromLatin1(kDefaultCaptionFont) : fromPackageText(font.name);
     QFont qt(familyFor(name));
-    // Points to pixels at the screen's resolution, rounded like the platform's MulDiv.
-    const int pixels = std::clamp(MulDiv(font.pointSize, dpi_, 72), 1, kLargestPixelSize);
+    // Points to pixels at the screen's resolution, rounded like the platform's
+    // MulDiv; on a scaled screen, to its device pixels.
+    const int logical = MulDiv(font.pointSize, dpi_, 72);
+    const double scale = font.pixelScale > 0 && font.pixelScale <= 16 ? font.pixelScale : 1.0;
+    const int device =
+        scale == 1.0 ? logical : int(std::lround(double(font.pointSize) * dpi_ * scale / 72));
+    const int pixels = std::clamp(device, 1, kLargestPixelSize);
     qt.setPixelSize(pixels * factor);
     qt.setUnderline((font.style & kUnderline) != 0);
     qt.setBold((font.style & kBold) != 0);

@@ -14,6 +14,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "compose/backdrop.h"
 #include "compose/compose_item.h"
@@ -30,6 +31,7 @@
 #include "slideshow/driver.h"
 #include "slideshow/gif_animator.h"
 #include "slideshow/run_flags.h"
+#include "slideshow/show_output.h"
 #include "slideshow/video_item.h"
 #include "sound/enter_sound.h"
 #include "sound/media_player.h"
@@ -47,7 +49,7 @@ struct ShowMedia {
 };
 
 struct ShowServices {
-    Surface& surface;  // the screen the show is painted on
+    Surface& surface;  // the primary screen (more come through Show::addScreen)
     UiDispatcher& ui;
     Clock& clock;
     Random& random;
@@ -56,9 +58,6 @@ struct ShowServices {
     const PictureDecoderRegistry& decoders;
     TextRenderer& text;
     DesktopCapture* desktop = nullptr;  // none: the gradient stands in for the desktop
-    // The second monitor's screen when the show uses two monitors: pictures then
-    // alternate between the two, the primary one first.
-    Surface* secondSurface = nullptr;
     // None: a silent show, whose video items fail like pictures without a decoder.
     ShowMedia* media = nullptr;
     // None: GIF items stay on their first frame. Its ticks must call
@@ -71,8 +70,27 @@ struct ShowServices {
 
 class Show final : public SlideshowHost {
   public:
-    Show(SaverData& data, RunFlags& runFlags, ShowServices services, int width, int height);
+    // width x height: the primary screen's size in device pixels; scale: its
+    // device pixels per logical pixel.
+    Show(SaverData& data, RunFlags& runFlags, ShowServices services, int width, int height,
+         double scale = 1.0);
     ~Show() override;
+
+    // Another output, before start() or while the show runs. Unless the
+    // DisableTwoMonitors setting is on, pictures go to the outputs in turn,
+    // the primary first (the first picture of a run to all of them), each
+    // composed at its own size and scale; with it on, the output shows the
+    // backdrop. An output added during the show keeps what it shows (black)
+    // until its turn comes.
+    void addScreen(const ShowScreen& screen);
+    // The output of surface goes away: a transition playing on it is finished
+    // at once and waited for, its GIF animation stopped. Not the primary.
+    void removeScreen(Surface& surface);
+    // The output of surface has a new size or scale (the window was resized,
+    // or moved to another screen): a transition playing on it is finished at
+    // once, and what is composed for it from now on has the new size.
+    void resizeScreen(const ShowScreen& screen);
+    size_t outputCount() const { return outputs_.size(); }
 
     // Backdrop and logo set-up. False, with a reason, when the package's backdrop
     // picture cannot be extracted or decoded.
@@ -82,7 +100,7 @@ class Show final : public SlideshowHost {
 
     SlideshowDriver& driver() { return *driver_; }
     TransitionRunner& runner() { return runner_; }
-    const Backdrop& backdrop() const { return backdrop_; }
+    const Backdrop& backdrop() const { return outputs_.front()->backdrop; }
     // The item whose picture is on screen; -1 before the first or while a video plays.
     int32_t currentPictureIndex() const { return currentPictureIndex_; }
 
@@ -121,14 +139,27 @@ class Show final : public SlideshowHost {
     // The picture path: decode, flags, mask, place and compose, logo and caption.
     // False when the item cannot be shown (nothing on screen changes then).
     // The item's file is extracted here unless its picture was decoded ahead.
-    bool composeItem(int32_t index, Bitmap32& composition, std::string& path);
-    DecodeHint decodeHintOf(const ItemRecord& item) const;
+    bool composeItem(int32_t index, ShowOutput& output, Bitmap32& composition, std::string& path);
+    ComposeContext composeContext(ShowOutput& output);
+    DecodeHint decodeHintOf(const ItemRecord& item, const ShowOutput& output) const;
+    // Backdrop and logo of the output, at its size and scale.
+    void prepareOutput(ShowOutput& output);
+    // True when pictures go to every output in turn, not to the primary alone.
+    bool picturesOnEveryOutput() const;
+    // The output the next picture goes to.
+    size_t nextPictureOutput() const;
+    // Finishes a transition or animation that plays on surface, at once.
+    void letGoOf(Surface& surface);
+    // The first picture of a run on the outputs besides the primary, each
+    // composed at its own size (the desktop's turn and outputs without
+    // pictures: their backdrop).
+    void showAtOnceOnOthers(int32_t index, bool overDesktop);
     // A transition takes the composition; a picture painted at once leaves it.
-    void showComposition(Bitmap32& composition, const ItemRecord* item, Surface& target);
+    void showComposition(Bitmap32& composition, const ItemRecord* item, ShowOutput& target);
     // A GIF item while the show has a GIF timer: animated from its file.
     bool animates(const ItemRecord& item) const;
     // Starts reading the GIF item's frames for the animation after its first composition.
-    void loadGif(int32_t index, const std::string& path, Surface& display);
+    void loadGif(int32_t index, const std::string& path, ShowOutput& output);
     // The video branch: backdrop and logo on the screens, the clip in its panel.
     // False when the clip cannot be opened.
     bool startVideo(int32_t index, const std::string& path, Bitmap32& composition);
@@ -138,15 +169,19 @@ class Show final : public SlideshowHost {
     SaverData& data_;
     RunFlags& runFlags_;
     ShowServices services_;
-    int width_;
-    int height_;
-    Backdrop backdrop_;
-    Logo logo_;
+    // The outputs, the primary first.
+    std::vector<std::unique_ptr<ShowOutput>> outputs_;
+    Logo logo_;  // at the package's own size; each output has its scaled copy
+    std::optional<Bitmap32> backdropPicture_;  // the package's, for every output's backdrop
+    bool prepared_ = false;
     TransitionRunner runner_;
     std::unique_ptr<SlideshowDriver> driver_;
 
     bool immediateShow_ = true;
-    bool displayAlternation_ = false;  // set: the primary screen shows the next picture
+    size_t pictureOutput_ = 0;             // the output that showed the last picture
+    bool shownPicture_ = false;            // a picture has been shown (pictureOutput_ holds)
+    Surface* transitionTarget_ = nullptr;  // of the transition started last
+    Surface* gifTarget_ = nullptr;         // of the animation loaded last
     int32_t currentPictureIndex_ = -1;
     int32_t lastItemIndex_ = -1;
     ItemComposer composer_;  // keeps the picture and mask buffers from one item to the next

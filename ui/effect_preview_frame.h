@@ -50,8 +50,11 @@ class EffectPreviewFrame final : public QFrame {
     QTimer timer_;
 };
 
-// The two preview pictures of the program's resources, 119 x 95 each.
-Bitmap32 previewPictureA();
-Bitmap32 previewPictureB();
+// The two preview pictures of the program's resources (119 x 95 each),
+// scaled smoothly to size (the preview's device pixels).
+Bitmap32 previewPictureA(QSize size = QSize(EffectPreviewFrame::kWidth,
+                                            EffectPreviewFrame::kHeight));
+Bitmap32 previewPictureB(QSize size = QSize(EffectPreviewFrame::kWidth,
+                                            EffectPreviewFrame::kHeight));
 
 }  // namespace glimmora

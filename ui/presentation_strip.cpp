@@ -1,5 +1,6 @@
 #include "ui/presentation_strip.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPolygonF>
@@ -26,7 +27,10 @@ constexpr int kGlyph = 28;
 }  // namespace
 
 QPixmap drawActionGlyph(PresentationAction action) {
-    QPixmap pixmap(kGlyph, kGlyph);
+    // Drawn at the screens' device pixels, so that the glyph is sharp at any scale.
+    const qreal ratio = qApp->devicePixelRatio();
+    QPixmap pixmap(QSize(kGlyph, kGlyph) * ratio);
+    pixmap.setDevicePixelRatio(ratio);
     pixmap.fill(Qt::transparent);
     QPainter p(&pixmap);
     p.setRenderHint(QPainter::Antialiasing);

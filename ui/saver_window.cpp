@@ -9,9 +9,12 @@
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QProcess>
 #include <QScreen>
+#include <QTimer>
 #include <QWindow>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -28,6 +31,7 @@
 #include "run/broker.h"
 #include "ui/exit_banner_window.h"
 #include "ui/floating_window.h"
+#include "ui/output_window.h"
 #include "ui/pointer_resting_point.h"
 #include "ui/presentation_strip.h"
 
@@ -65,33 +69,23 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
     registerEngineDecoders(decoders_);
     registerQtPictureDecoders(decoders_);
 
-    const QRect screen = showArea(hackWindow_);
+    // The show composes at the screen's device pixels: its logical size times
+    // its device pixel ratio (XScreenSaver's window is measured in them).
+    QScreen* primary = QGuiApplication::primaryScreen();
+    const double scale = primary->devicePixelRatio();
+    QRect screen = showArea(hackWindow_);
+    QSize device = deviceSizeOf(screen.size(), scale);
+    if (hackWindow_ && *hackWindow_ != 0 && xWindowSize(*hackWindow_)) {
+        device = screen.size();
+        screen.setSize(QSize(int(std::lround(device.width() / scale)),
+                             int(std::lround(device.height() / scale))));
+    }
     setGeometry(screen);
     screen_ = new ScreenWidget(this);
     screen_->setGeometry(0, 0, screen.width(), screen.height());
-    screen_->display().setSize(screen.width(), screen.height());
+    screen_->display().setSize(device.width(), device.height());
     screen_->display().fill(kOpaqueBlack);
     surface_ = std::make_unique<QtSurface>(*screen_);
-    // A second monitor shows every other picture, unless the user turned it off.
-    const QList<QScreen*> screens = QGuiApplication::screens();
-    // XScreenSaver runs a display mode of its own on each monitor.
-    runFlags_.dualMonitor =
-        screens.size() > 1 && !data_.settings.DisableTwoMonitors && !hackWindow_;
-    if (runFlags_.dualMonitor) {
-        const QRect second = screens[1]->geometry();
-        secondWindow_ =
-            std::make_unique<QWidget>(nullptr, Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
-        // Bound to the screen first: where the monitors are separate X screens
-        // rather than parts of one desktop, the geometry alone would put the
-        // window on the primary.
-        secondWindow_->setScreen(screens[1]);
-        secondWindow_->setGeometry(second);
-        auto* secondScreen = new ScreenWidget(secondWindow_.get());
-        secondScreen->setGeometry(0, 0, second.width(), second.height());
-        secondScreen->display().setSize(second.width(), second.height());
-        secondScreen->display().fill(kOpaqueBlack);
-        secondSurface_ = std::make_unique<QtSurface>(*secondScreen);
-    }
     slideTimer_ = std::make_unique<QtTimer>([this] { show_->driver().TimerTimer(); });
     gifTimer_ = std::make_unique<QtTimer>([this] { show_->gifAnimator()->GifTimerTimer(); });
     musicPlayer_ = std::make_unique<GstMediaPlayer>(MediaRole::Music);
@@ -101,8 +95,13 @@ SaverWindow::SaverWindow(SaverData& data, bool presentation, std::string program
     show_ = std::make_unique<Show>(
         data_, runFlags_,
         ShowServices{*surface_, ui_, clock_, random_, pool_, *slideTimer_, decoders_, text_,
-                     &desktop_, secondSurface_.get(), media_.get(), gifTimer_.get()},
-        screen.width(), screen.height());
+                     &desktop_, media_.get(), gifTimer_.get()},
+        device.width(), device.height(), scale);
+    // Every other output gets a window of its own; XScreenSaver runs a display
+    // mode of its own on each monitor.
+    if (!hackWindow_)
+        for (QScreen* other : QGuiApplication::screens())
+            if (other != primary) addOutput(other, false);
     if (presentation) {
         const Rect strip = controlStripRect(screen.width(), screen.height());
         strip_ = new PresentationStrip(this);
@@ -164,21 +163,61 @@ void SaverWindow::start() {
     session_->start();
     keepOutOfTaskBar(*this);
     presentScreensDirectly();
-    if (secondWindow_) {
-        keepOutOfTaskBar(*secondWindow_);
-        // A Wayland window cannot place itself: full screen on its output is
-        // how it comes to cover that monitor.
-        if (onWayland())
-            secondWindow_->showFullScreen();
-        else
-            secondWindow_->show();
-    }
     showFullScreen();
+    for (const auto& output : outputs_) output->cover();
     raise();
     activateWindow();
     qApp->installEventFilter(this);
     filterInstalled_ = true;
+    followOutputs();
     show_->start();
+}
+
+void SaverWindow::addOutput(QScreen* screen, bool cover) {
+    auto window = std::make_unique<OutputWindow>(screen);
+    OutputWindow& output = *window;
+    outputs_.push_back(std::move(window));
+    ScreenWidget& widget = output.screenWidget();
+    const Bitmap32& display = widget.display();
+    show_->addScreen(
+        {&output.surface(), display.width(), display.height(), screen->devicePixelRatio()});
+    widget.setDeviceSizeHandler([this, &widget](QSize) { screenResized(widget); });
+    if (cover) {
+        output.cover();
+        raise();
+    }
+}
+
+void SaverWindow::removeOutput(QScreen* screen) {
+    for (auto it = outputs_.begin(); it != outputs_.end(); ++it) {
+        if ((*it)->outputScreen() != screen) continue;
+        show_->removeScreen((*it)->surface());
+        outputs_.erase(it);
+        return;
+    }
+}
+
+void SaverWindow::followOutputs() {
+    connect(qApp, &QGuiApplication::screenAdded, this, [this](QScreen* screen) {
+        if (!terminating_ && screen != windowHandle()->screen()) addOutput(screen, true);
+    });
+    connect(qApp, &QGuiApplication::screenRemoved, this,
+            [this](QScreen* screen) { removeOutput(screen); });
+    screen_->setDeviceSizeHandler([this](QSize) { screenResized(*screen_); });
+}
+
+void SaverWindow::screenResized(ScreenWidget& widget) {
+    // After the event that changed the size: the show may wait for a
+    // transition. The output may have gone by then.
+    QTimer::singleShot(0, this, [this, widget = QPointer<ScreenWidget>(&widget)] {
+        if (!widget) return;
+        QtSurface* surface = widget == screen_ ? surface_.get() : nullptr;
+        for (const auto& output : outputs_)
+            if (&output->screenWidget() == widget) surface = &output->surface();
+        if (!surface) return;
+        const Bitmap32& display = widget->display();
+        show_->resizeScreen({surface, display.width(), display.height(), widget->scale()});
+    });
 }
 
 void SaverWindow::presentScreensDirectly() {
@@ -186,8 +225,6 @@ void SaverWindow::presentScreensDirectly() {
     if (screen_->presentsDirectly())
         for (QWidget* child : findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (child != screen_) child->setAttribute(Qt::WA_NativeWindow);
-    if (secondWindow_)
-        if (auto* second = secondWindow_->findChild<ScreenWidget*>()) second->presentDirectly();
 }
 
 void SaverWindow::startInHackWindow() {
@@ -208,8 +245,12 @@ void SaverWindow::startInHackWindow() {
         hackWindowWatcher_ = new XWindowWatcher(
             host,
             [this](QSize size) {
-                resize(size);
-                screen_->resize(size);
+                // The daemon's window is measured in device pixels.
+                const double scale = screen_->scale();
+                const QSize logical(int(std::lround(size.width() / scale)),
+                                    int(std::lround(size.height() / scale)));
+                resize(logical);
+                screen_->resize(logical);
             },
             [this] { terminate(); }, this);
     } else {
@@ -247,7 +288,13 @@ bool SaverWindow::eventFilter(QObject* watched, QEvent* event) {
     // Input reaches the window object first and the widgets after it: looking at
     // window objects only sees every event once.
     if (watched->isWindowType()) {
-        if (event->type() == QEvent::FocusOut && activatedOnce_ && watched == windowHandle()) {
+        if (event->type() == QEvent::Expose && isShowWindow(watched)) {
+            // A compositor may show a window only after a frame drawn for its
+            // last configuration (sway, for a window made full screen after its
+            // first frame): every exposure draws the whole output anew.
+            repaintShowWindow(watched);
+        } else if (event->type() == QEvent::FocusOut && activatedOnce_ &&
+                   watched == windowHandle()) {
             // Losing the activation (another window came up) counts as a button press.
             session_->exitFilter().filter({InputEventKind::Activate, 0}, cursorPosition());
         } else if (event->type() == QEvent::FocusIn && watched == windowHandle()) {
@@ -317,7 +364,7 @@ void SaverWindow::closeEvent(QCloseEvent* event) {
 
 void SaverWindow::hideWindow() {
     removeExitFilter();
-    if (secondWindow_) secondWindow_->hide();
+    for (const auto& output : outputs_) output->hide();
     hide();
 }
 
@@ -336,7 +383,9 @@ void SaverWindow::showWallpaperNotice() {
     // Black on white in the default font, at (100, 200) of the primary
     // display; it stays until the next picture replaces it.
     const QString notice = QStringLiteral("Setting this picture as wallpaper");
+    // In logical pixels, drawn at the screen's device pixels.
     QImage display = imageView(screen_->display());
+    display.setDevicePixelRatio(screen_->scale());
     QPainter painter(&display);
     const QFontMetrics metrics = painter.fontMetrics();
     const QRect box(100, 200, metrics.horizontalAdvance(notice), metrics.height());
@@ -414,8 +463,17 @@ void SaverWindow::setSystemCursorVisible(bool visible) {
     cursorHidden_ = !visible;
 }
 
+void SaverWindow::repaintShowWindow(const QObject* window) {
+    if (window == windowHandle()) return screen_->update();
+    for (const auto& output : outputs_)
+        if (window == output->windowHandle()) return output->screenWidget().update();
+}
+
 bool SaverWindow::isShowWindow(const QObject* window) const {
-    return window == windowHandle() || (secondWindow_ && window == secondWindow_->windowHandle());
+    if (window == windowHandle()) return true;
+    for (const auto& output : outputs_)
+        if (window == output->windowHandle()) return true;
+    return false;
 }
 
 void SaverWindow::hideCursorOnEntry() {

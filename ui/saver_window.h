@@ -1,9 +1,11 @@
 #pragma once
 // SaverWindow: the main window of a full-screen or presentation run. It covers
-// the primary screen, shows the running show (slideshow/show.h) on its screen
-// widget, hands every input event to the run's session (run/saver_session.h)
-// and, in a presentation, holds the control strip. It is the engine's
-// WindowHost; the algorithms are the engine's, this class adapts Qt to them.
+// the primary screen and has a window of its own (ui/output_window.h) cover
+// every other output, from the show's first frame to its end, outputs that
+// come and go during the show included; shows the running show
+// (slideshow/show.h) on their screen widgets, each at its device pixels, hands every input event to
+// the run's session (run/saver_session.h) and, in a presentation, holds the control strip. It is
+// the engine's WindowHost; the algorithms are the engine's, this class adapts Qt to them.
 
 #include <QWidget>
 #include <cstdint>
@@ -28,6 +30,7 @@
 
 namespace glimmora {
 
+class OutputWindow;
 class PresentationStrip;
 class XWindowWatcher;
 
@@ -82,8 +85,16 @@ class SaverWindow final : public QWidget, private WindowHost {
     void writeSettings() override {}
 
     void hideCursorOnEntry();
-    // The window of the show on the primary or the second monitor.
+    // A window of the show, on the primary or another output.
     bool isShowWindow(const QObject* window) const;
+    void repaintShowWindow(const QObject* window);
+    // A window over screen, given to the show; covering it at once when covered.
+    void addOutput(QScreen* screen, bool cover);
+    void removeOutput(QScreen* screen);
+    // Follows the outputs that come and go while the show runs.
+    void followOutputs();
+    // Tells the show the new device size of a screen widget.
+    void screenResized(ScreenWidget& widget);
     void removeExitFilter();
     void startInHackWindow();
     // The show's screens put their pixels on the X server themselves (a step
@@ -108,9 +119,8 @@ class SaverWindow final : public QWidget, private WindowHost {
     QtDesktopCapture desktop_;
     ScreenWidget* screen_ = nullptr;
     std::unique_ptr<QtSurface> surface_;
-    // The second monitor's window, when the show uses two monitors.
-    std::unique_ptr<QWidget> secondWindow_;
-    std::unique_ptr<QtSurface> secondSurface_;
+    // The windows over the other outputs.
+    std::vector<std::unique_ptr<OutputWindow>> outputs_;
     std::unique_ptr<QtTimer> slideTimer_;
     std::unique_ptr<QtTimer> hideTimer_;
     std::unique_ptr<QtTimer> gifTimer_;

@@ -61,7 +61,7 @@ class MediaShow {
         screen.fill(kOpaqueBlack);
         show = std::make_unique<Show>(data, flags,
                                       ShowServices{surface, ui, clock, random, pool, slideTimer,
-                                                   decoders, text, nullptr, nullptr, &media},
+                                                   decoders, text, nullptr, &media},
                                       320, 240);
         slideTimer.setTickHandler([this] { show->driver().TimerTimer(); });
         // These tests list the temporary folder while the show runs: no item
@@ -122,7 +122,7 @@ TEST(ShowMedia, MuteSilencesMusicAndItemSounds) {
     muted.show = std::make_unique<Show>(
         muted.data, muted.flags,
         ShowServices{muted.surface, muted.ui, muted.clock, muted.random, muted.pool,
-                     muted.slideTimer, muted.decoders, muted.text, nullptr, nullptr, &muted.media},
+                     muted.slideTimer, muted.decoders, muted.text, nullptr, &muted.media},
         320, 240);
     muted.show->setDecodeAhead(false);
     ASSERT_TRUE(muted.show->prepare());

@@ -24,6 +24,7 @@ struct ComposeValues {
     std::string file, output;
     std::optional<uint32_t> item, seed = 1;
     tools::PictureSize size;
+    double scale = 1.0;
 };
 
 using tools::Presence;
@@ -31,7 +32,12 @@ const tools::Operand<ComposeValues> kOperands[] = {{"FILE", &ComposeValues::file
 const tools::Option<ComposeValues> kOptions[] = {
     {"--item", "N", &ComposeValues::item, "the item, from 0; -1 for the backdrop alone",
      Presence::Required},
-    {"--size", "WxH", &ComposeValues::size, "the screen's size", Presence::Required},
+    {"--size", "WxH", &ComposeValues::size, "the screen's size in device pixels",
+     Presence::Required},
+    {"--scale", "F", &ComposeValues::scale,
+     "the screen's device pixels per logical pixel (1 unless given; 2 at 200 %): logo and "
+     "caption grow by it",
+     Presence::Optional, 0.25, 8},
     {"--seed", "S", &ComposeValues::seed, "the random generator's seed (1 unless given)"},
     {"-o|--out", "OUT.png", &ComposeValues::output, "the PNG file to write", Presence::Required},
 };
@@ -80,15 +86,22 @@ int runCompose(const Arguments& arguments) {
             picture = loadBackdropPicture(package, decoders);
         Backdrop backdrop(BackdropOptions::fromHeader(package.header));
         backdrop.setUp(width, height, random, nullptr, std::move(picture));
-        Logo logo;
-        logo.load(package, decoders);
+        Logo packageLogo;
+        packageLogo.load(package, decoders);
+        const Logo logo = packageLogo.scaledBy(values.scale);
         backdrop.renew(random);
 
         Bitmap32 composition(width, height);
         copyRect(composition, composition.bounds(), backdrop.bitmap(), composition.bounds());
         if (index >= 0) {
-            const ComposeContext context{
-                package, decoders, text, random, &logo, backdrop.colour1(), package.header.Stretch};
+            const ComposeContext context{package,
+                                         decoders,
+                                         text,
+                                         random,
+                                         &logo,
+                                         backdrop.colour1(),
+                                         package.header.Stretch,
+                                         values.scale};
             ItemComposer composer;
             const Rect rect = composer.extractAndCompose(context, index, composition);
             std::printf("item %d: %s placed at (%d, %d, %d, %d)\n", index,

@@ -282,7 +282,7 @@ int runShow(const Arguments& arguments) {
     runFlags.show = true;
 
     Show show(data, runFlags,
-              {surface, ui, clock, random, pool, slideTimer, decoders, text, nullptr, nullptr,
+              {surface, ui, clock, random, pool, slideTimer, decoders, text, nullptr,
                &media.media(), &gifTimer, GifAnimator::LateFrame::Wait},
               width, height);
     slideTimer.setTickHandler([&] { show.driver().TimerTimer(); });
