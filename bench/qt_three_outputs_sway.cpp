@@ -11,7 +11,17 @@
 // Prints, per run and output, the transitions seen and the longest one
 // against its plan; the exit status is 1 when any transition was held.
 //
-//   bench_qt_three_outputs_sway BUILD-FOLDER [RUNS, default 20] [SECONDS per run, default 20]
+// sway runs without direct scan-out of full-screen windows (-D noscanout):
+// sway 1.7 to 1.9 remember whether the last output they repainted was scanned
+// out in one flag for all outputs, so when a screenshot makes an output that
+// was scanned out compose again while an output that cannot be scanned out
+// (the one at scale 1.5) repainted last, the output is not damaged whole and
+// shows the last frame it composed, often one of a transition long gone. The
+// screenshots themselves cause that (see docs/sway-scan-out.md); --scan-out
+// keeps sway's default to see it.
+//
+//   bench_qt_three_outputs_sway [--scan-out] BUILD-FOLDER [RUNS, default 20]
+//                               [SECONDS per run, default 20]
 //   (bench/three_outputs_sway.sh)
 
 #include <sys/stat.h>
@@ -122,13 +132,23 @@ struct Watch {
 
 int main(int argc, char** argv) {
     using namespace glimmora;
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: %s BUILD-FOLDER [RUNS] [SECONDS]\n", argv[0]);
+    std::vector<std::string> args;
+    bool scanOut = false;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--scan-out")
+            scanOut = true;
+        else
+            args.push_back(argv[i]);
+    }
+    if (args.empty()) {
+        std::fprintf(stderr, "usage: %s [--scan-out] BUILD-FOLDER [RUNS] [SECONDS]\n", argv[0]);
         return 2;
     }
-    const std::string build = argv[1];
-    const int runs = argc > 2 ? std::max(1, std::atoi(argv[2])) : 20;
-    const int seconds = argc > 3 ? std::max(5, std::atoi(argv[3])) : 20;
+    const std::string build = args[0];
+    const int runs = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 20;
+    const int seconds = args.size() > 2 ? std::max(5, std::atoi(args[2].c_str())) : 20;
+    const std::vector<std::string> swayOptions =
+        scanOut ? std::vector<std::string>{} : std::vector<std::string>{"-D", "noscanout"};
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     int qtArgc = 1;
     QGuiApplication app(qtArgc, argv);
@@ -150,7 +170,7 @@ int main(int argc, char** argv) {
     }
     int held = 0;
     for (int run = 1; run <= runs; ++run) {
-        test::SwaySession sway(modes, config);
+        test::SwaySession sway(modes, config, swayOptions);
         if (!sway.ready()) {
             std::fprintf(stderr, "no headless sway: %s\n", sway.why().c_str());
             return 1;
@@ -222,6 +242,7 @@ int main(int argc, char** argv) {
         std::printf("  (a round of screenshots: up to %.2f s)\n", round);
         std::fflush(stdout);
     }
-    std::printf("%d held transitions in %d runs\n", held, runs);
+    std::printf("%d held transitions in %d runs (sway %s)\n", held, runs,
+                scanOut ? "with direct scan-out" : "-D noscanout");
     return held == 0 ? 0 : 1;
 }

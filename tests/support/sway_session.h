@@ -36,9 +36,12 @@ class SwaySession {
 
     // outputs: one "WIDTHxHEIGHT" per output, placed left to right
     // (HEADLESS-1, HEADLESS-2, ...). extraConfig: more lines of sway's
-    // configuration. ready() tells whether it came up; why() why not.
+    // configuration. options: more of sway's command-line options (e.g. its
+    // debug flags, "-D", "noscanout"). ready() tells whether it came up; why()
+    // why not.
     explicit SwaySession(const std::vector<std::string>& outputs = {"1280x720"},
-                         const std::string& extraConfig = {})
+                         const std::string& extraConfig = {},
+                         const std::vector<std::string>& options = {})
         : outputs_(outputs) {
         std::string pattern = (std::filesystem::temp_directory_path() / "glimmora-sway-XXXXXX");
         if (!mkdtemp(pattern.data())) {
@@ -76,6 +79,7 @@ class SwaySession {
             "-c",
             configFile,
         };
+        command.insert(command.end(), options.begin(), options.end());
         std::string program = "/usr/bin/env";
         command.insert(command.begin(), "-i");
         if (geteuid() == 0) {

@@ -124,7 +124,11 @@ class ShowOnOutputs : public ::testing::TestWithParam<ScreenSetup> {
             // The output the hot-plug test adds.
             config += "output HEADLESS-" + std::to_string(setup.outputs.size() + 1) +
                       " resolution 1280x720 scale 2\n";
-            sway_ = std::make_unique<SwaySession>(modes, config);
+            // Without direct scan-out: sway 1.7 to 1.9 fall back from it to a
+            // stale frame when a screenshot is taken of an output at scale 1
+            // beside one at 1.5 (docs/sway-scan-out.md).
+            sway_ = std::make_unique<SwaySession>(modes, config,
+                                                  std::vector<std::string>{"-D", "noscanout"});
             if (!sway_->ready()) {
                 if (sway_->why().starts_with("cannot")) GTEST_SKIP() << sway_->why();
                 FAIL() << sway_->why();
