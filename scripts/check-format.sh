@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Checks that every C++ file is as the pinned clang-format writes it (the
+# repository's .clang-format). Debian 12 and 13 both ship this version as
+# clang-format-19; their default clang-format (14, 19) differ on a few
+# constructs, so the check never uses the unversioned one. Where Debian 12's
+# clang-format-14 is installed, a file it leaves unchanged also passes: code
+# formatted with either passes on Debian 12 until the tree is formatted with 19.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+pinned=clang-format-19
+older=clang-format-14
+command -v "$pinned" > /dev/null || { echo "$pinned is not installed (scripts/install-deps.sh)" >&2; exit 1; }
+mapfile -t files < <(git ls-files '*.cpp' '*.h')
+mapfile -t rejected < <("$pinned" --dry-run "${files[@]}" 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning:.*/\1/p' | sort -u)
+[ ${#rejected[@]} -eq 0 ] && exit 0
+failed=()
+for f in "${rejected[@]}"; do
+  if command -v "$older" > /dev/null && "$older" --dry-run --Werror "$f" 2> /dev/null; then
+    continue
+  fi
+  failed+=("$f")
+done
+if [ ${#rejected[@]} -gt ${#failed[@]} ]; then
+  echo "note: $((${#rejected[@]} - ${#failed[@]})) files are as $older writes them, not $pinned"
+fi
+[ ${#failed[@]} -eq 0 ] && exit 0
+"$pinned" --dry-run "${failed[@]}"
+echo "not formatted as $pinned writes them: ${failed[*]} (run: $pinned -i FILE)" >&2
+exit 1
