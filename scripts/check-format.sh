@@ -10,7 +10,14 @@ cd "$(dirname "$0")/.."
 pinned=clang-format-19
 older=clang-format-14
 command -v "$pinned" > /dev/null || { echo "$pinned is not installed (scripts/install-deps.sh)" >&2; exit 1; }
-mapfile -t files < <(git ls-files '*.cpp' '*.h')
+# The tracked files; in a copy without git (an unpacked archive), every one
+# outside the build folders.
+if git rev-parse --is-inside-work-tree > /dev/null 2>&1; then
+  mapfile -t files < <(git ls-files '*.cpp' '*.h')
+else
+  mapfile -t files < <(find . -path './build*' -prune -o -path './out' -prune -o \
+    -type f \( -name '*.cpp' -o -name '*.h' \) -print | sed 's|^\./||' | sort)
+fi
 mapfile -t rejected < <("$pinned" --dry-run "${files[@]}" 2>&1 | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: warning:.*/\1/p' | sort -u)
 [ ${#rejected[@]} -eq 0 ] && exit 0
 failed=()
