@@ -32,6 +32,8 @@ case "${1:-}" in
     echo "debootstrap $suite from $mirror into $dir"
     debootstrap --variant=minbase "$suite" "$dir" "$mirror"
     cp /etc/resolv.conf "$dir/etc/resolv.conf"
+    # A root that has this file was made to the end.
+    touch "$dir/etc/debootstrap-complete"
     ;;
   run)
     dir=$(realpath "$2")
