@@ -24,7 +24,14 @@ for part in "${parts[@]}"; do
   esac
 done
 wants() { [[ " ${parts[*]} " == *" $1 "* ]]; }
+# Each part says how long it took (docs/ci.md keeps the figures).
+partStart=$SECONDS
+took() {
+  echo "== test.sh: $1 took $(((SECONDS - partStart) / 60)) min $(((SECONDS - partStart) % 60)) s"
+  partStart=$SECONDS
+}
 scripts/install-deps.sh
+took packages
 export QT_QPA_PLATFORM=offscreen
 
 if wants format; then
@@ -34,6 +41,7 @@ fi
 if wants naming; then
   echo "== naming"
   cmake/check_naming.sh
+  took "formatting and naming"
 fi
 
 if wants sanitizers; then
@@ -42,9 +50,11 @@ if wants sanitizers; then
   cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
     -DGLIMMORA_SANITIZE=ON -DGLIMMORA_SANDBOX_PROBE=ON -DGLIMMORA_BENCH=OFF > /dev/null
   cmake --build build-test -j2
+  took "sanitizers build"
   ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
     ctest --test-dir build-test --output-on-failure -j2 --timeout 600
+  took "sanitizers tests"
 fi
 
 if wants release; then
@@ -55,12 +65,14 @@ if wants release; then
   cmake -S . -B build-release -DCMAKE_BUILD_TYPE=Release -DGLIMMORA_BENCH=OFF \
     -DGLIMMORA_FUZZ_REPLAY=OFF -DGLIMMORA_SESSION_TESTS=OFF > /dev/null
   cmake --build build-release -j2
+  took "release build"
   # The tests of whole sessions (the idle watcher against X11, GNOME and sway,
   # the show on sway, the theme entry's daemon, the show losing its private
   # sound server) run in the sanitizer build only: they exercise processes and
   # protocols, not the vectorised loops.
   ctest --test-dir build-release --output-on-failure -j2 --timeout 600 \
     -E '^(IdleOn|SaverOnSway|SaverOnTwoOutputs|Sway/|MateScreensaverOnXvfb|SaverOnXvfb.PackageFile|ConfigDialogOnXvfb.PackageFile|SandboxOnXvfb|SaverFaults.SoundServer)'
+  took "release tests"
 fi
 
 if wants tsan; then
@@ -75,16 +87,20 @@ if wants tsan; then
   cmake -S . -B build-tsan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -g1" \
     -DGLIMMORA_TSAN=ON -DGLIMMORA_WITH_QT=ON -DGLIMMORA_BENCH=OFF > /dev/null
   cmake --build build-tsan -j2 --target test_core test_trans test_slideshow test_exit test_run test_x11
+  took "tsan build"
   TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1:suppressions=$PWD/tests/tsan.supp \
     ctest --test-dir build-tsan --output-on-failure -j2 --timeout 600 \
     -R 'Runner|Driver|PresentationControls|Shutdown|PresentationSession|VirtualTimer|GifAnimator|DecodeAhead|ScreenWidgetOnX11'
+  took "tsan tests"
 fi
 
 if wants whole; then
   echo "== Release, every test"
   cmake -S . -B build-whole -DCMAKE_BUILD_TYPE=Release -DGLIMMORA_BENCH=OFF > /dev/null
   cmake --build build-whole -j2
+  took "whole build"
   # GLIMMORA_TEST_EXCLUDE: a ctest -E pattern of tests known to fail here.
   ctest --test-dir build-whole --output-on-failure -j2 --timeout 600 \
     ${GLIMMORA_TEST_EXCLUDE:+-E "$GLIMMORA_TEST_EXCLUDE"}
+  took "whole tests"
 fi
