@@ -2,12 +2,12 @@
 # Checks that every C++ file is as the pinned clang-format writes it (the
 # repository's .clang-format). Debian 12 and 13 both ship this version as
 # clang-format-19; their default clang-format (14, 19) differ on a few
-# constructs, so the check never uses the unversioned one. Where Debian 12's
-# clang-format-14 is installed, a file it leaves unchanged also passes: code
-# formatted with either passes on Debian 12 until the tree is formatted with 19.
+# constructs, so the check never uses the unversioned one.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 pinned=clang-format-19
+# A file this one leaves as it is passes too, where it is installed (Debian
+# 12's default clang-format). Empty: the pinned version alone decides.
 older=clang-format-14
 command -v "$pinned" > /dev/null || { echo "$pinned is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 # The tracked files; in a copy without git (an unpacked archive), every one
@@ -22,7 +22,7 @@ mapfile -t rejected < <("$pinned" --dry-run "${files[@]}" 2>&1 | sed -n 's/^\([^
 [ ${#rejected[@]} -eq 0 ] && exit 0
 failed=()
 for f in "${rejected[@]}"; do
-  if command -v "$older" > /dev/null && "$older" --dry-run --Werror "$f" 2> /dev/null; then
+  if [ -n "$older" ] && command -v "$older" > /dev/null && "$older" --dry-run --Werror "$f" 2> /dev/null; then
     continue
   fi
   failed+=("$f")
