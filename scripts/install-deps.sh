@@ -23,9 +23,11 @@ common=(
 )
 
 # The formatting check runs one clang-format version on every release
-# (scripts/test.sh names it): each release's package of that version.
+# (scripts/check-format.sh names it): each release's package of that version,
+# and on Debian 12 its default one, which the check tolerates.
 bookworm=(
   clang-format-19
+  clang-format-14
   qt6-multimedia-dev
 )
 trixie=(
