@@ -76,9 +76,16 @@ TEST(IdleOnSway, StartsTheShowThroughTheCompositorsIdleProtocol) {
     ASSERT_TRUE(waitUntil([&] { return !(socket = waylandSocket(runtime)).empty(); }, 20s))
         << readText(dir.file("sway.err"));
 
-    // The fake saver lives where the user may run it and write its log.
+    // The fake saver lives where the user may run it and write its log, and
+    // so does a copy of the watcher: the build folder may be closed to the
+    // user (a checkout in root's home).
     const FakeSaver saver(home.path, 2);
     ASSERT_EQ(runCommand("chown " + std::string(kUser) + " " + saver.path()).status, 0);
+    const std::string watcherProgram = home.path + "/glimmora-idle";
+    ASSERT_EQ(runCommand("cp " + kIdleProgram + " " + watcherProgram + " && chown " +
+                         std::string(kUser) + " " + watcherProgram)
+                  .status,
+              0);
     const auto typeWith = [&](const std::string& environment) {
         return runCommand("runuser -u " + std::string(kUser) +
                           " -- env -i XDG_RUNTIME_DIR=" + runtime + " WAYLAND_DISPLAY=" + socket +
@@ -96,7 +103,7 @@ TEST(IdleOnSway, StartsTheShowThroughTheCompositorsIdleProtocol) {
     const std::string passedOver = offersExtIdle ? "org_kde_kwin_idle" : "ext_idle_notifier_v1";
     ChildProcess watcher("/usr/sbin/runuser",
                          withUser({"WAYLAND_DISPLAY=" + socket, "XDG_CONFIG_HOME=" + home.path,
-                                   "ASAN_OPTIONS=detect_leaks=0", kIdleProgram, "--saver",
+                                   "ASAN_OPTIONS=detect_leaks=0", watcherProgram, "--saver",
                                    saver.path(), "--after", "3s"}),
                          {}, dir.file("watcher.out"), dir.file("watcher.err"));
     ASSERT_TRUE(waitUntil([&] { return !readText(dir.file("watcher.out")).empty(); }, 10s))
