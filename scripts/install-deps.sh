@@ -20,7 +20,11 @@ common=(
   libxcb-screensaver0-dev libxcb-sync-dev libwayland-dev wayland-protocols plasma-wayland-protocols
   qt6-wayland sway grim wtype swaybg dbus dbus-x11 desktop-file-utils mate-screensaver ffmpeg
   desktop-base shared-mime-info xdg-utils
+  libc6-dbg
 )
+# libc6-dbg: LeakSanitizer names libc's internal frames only with it, and
+# tests/lsan.supp matches one (__vasprintf_internal, under GStreamer's
+# Vulkan device probe, which fails on a machine without a Vulkan driver).
 
 # The formatting check runs one clang-format version on every release
 # (scripts/check-format.sh names it): each release's package of that version,
