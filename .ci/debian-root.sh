@@ -40,7 +40,12 @@ case "${1:-}" in
     shift 2
     # A command for the inner shell, each argument quoted.
     cmd=$(printf '%q ' "$@")
-    unshare -m --propagation private bash -c "
+    # Inside a chroot "/" is no mount point, and unshare cannot make it
+    # private: there the namespace's mounts stay as they are, which is safe
+    # where the chroot itself runs in a private namespace (as this script's).
+    propagation=private
+    unshare -m --propagation private true 2> /dev/null || propagation=unchanged
+    unshare -m --propagation "$propagation" bash -c "
       set -e
       mount -t proc proc '$dir/proc'
       mount --rbind /dev '$dir/dev'
