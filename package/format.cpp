@@ -181,6 +181,19 @@ std::span<uint8_t> reservedBytes(MelodyRecord& r, int) {
     return r.Reserved17;
 }
 
+// The field's text member, if it has one. A record smaller than a string
+// holds no text, and its decoder and encoder then have no text branch: GCC 14
+// sees a string written through a member pointer into the 16-byte mask record
+// there and warns, though the mask table names no text field.
+template <typename Record>
+const auto* textMember(const Field<Record>& field) {
+    using Text = std::string Record::*;
+    if constexpr (sizeof(Record) < sizeof(std::string))
+        return static_cast<const Text*>(nullptr);
+    else
+        return std::get_if<Text>(&field.member);
+}
+
 template <typename Record>
 Record decodeRecord(std::span<const uint8_t> bytes, const std::vector<Field<Record>>& fields) {
     Record record;
@@ -190,7 +203,7 @@ Record decodeRecord(std::span<const uint8_t> bytes, const std::vector<Field<Reco
             record.** number = readInt32(p);
         } else if (auto* byte = std::get_if<uint8_t Record::*>(&field.member)) {
             record.** byte = *p;
-        } else if (auto* text = std::get_if<std::string Record::*>(&field.member)) {
+        } else if (auto* text = textMember(field)) {
             if (field.kind == FieldKind::Ext) {
                 const auto* end = std::find(p, p + field.size, uint8_t(0));
                 (record.**text).assign(p, end);
@@ -217,7 +230,7 @@ std::vector<uint8_t> encodeRecord(const Record& constRecord, int size,
             writeInt32(p, record.**number);
         } else if (auto* byte = std::get_if<uint8_t Record::*>(&field.member)) {
             *p = record.**byte;
-        } else if (auto* text = std::get_if<std::string Record::*>(&field.member)) {
+        } else if (auto* text = textMember(field)) {
             const std::string& value = record.**text;
             if (field.kind == FieldKind::Ext) {
                 std::memcpy(p, value.data(), std::min<size_t>(value.size(), size_t(field.size)));

@@ -80,9 +80,15 @@ class ExtIdleCompositor {
     }
 
     static void bindNotifier(wl_client* client, void* data, uint32_t version, uint32_t id) {
-        static const struct ext_idle_notifier_v1_interface requests = {
-            [](wl_client*, wl_resource* resource) { wl_resource_destroy(resource); },
-            &ExtIdleCompositor::getNotification};
+        // Filled member by member: wayland-protocols 1.44 added a request
+        // (get_input_idle_notification, version 2) that this compositor,
+        // offering version 1, leaves unset.
+        static const struct ext_idle_notifier_v1_interface requests = [] {
+            struct ext_idle_notifier_v1_interface r = {};
+            r.destroy = [](wl_client*, wl_resource* resource) { wl_resource_destroy(resource); };
+            r.get_idle_notification = &ExtIdleCompositor::getNotification;
+            return r;
+        }();
         wl_resource* resource =
             wl_resource_create(client, &ext_idle_notifier_v1_interface, int(version), id);
         wl_resource_set_implementation(resource, &requests, data, nullptr);

@@ -1,7 +1,8 @@
-// glimmora-idle on a headless sway 1.7 (Debian 12's, which offers only KDE's
-// org_kde_kwin_idle), run as an ordinary user since sway refuses root: the
-// show starts one delay after the last input, which a virtual keyboard pushes
-// back.
+// glimmora-idle on a headless sway, run as an ordinary user since sway refuses
+// root: the watcher picks the idle protocol the compositor offers (sway 1.7,
+// Debian 12's, has only KDE's org_kde_kwin_idle; sway 1.8 and later offer
+// ext_idle_notifier_v1), and the show starts one delay after the last input,
+// which a virtual keyboard pushes back.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -75,24 +76,41 @@ TEST(IdleOnSway, StartsTheShowThroughTheCompositorsIdleProtocol) {
     ASSERT_TRUE(waitUntil([&] { return !(socket = waylandSocket(runtime)).empty(); }, 20s))
         << readText(dir.file("sway.err"));
 
-    // The fake saver lives where the user may run it and write its log.
+    // The fake saver lives where the user may run it and write its log, and
+    // so does a copy of the watcher: the build folder may be closed to the
+    // user (a checkout in root's home).
     const FakeSaver saver(home.path, 2);
     ASSERT_EQ(runCommand("chown " + std::string(kUser) + " " + saver.path()).status, 0);
-    const auto type = [&] {
-        return runCommand("runuser -u " + std::string(kUser) + " -- env -i XDG_RUNTIME_DIR=" +
-                          runtime + " WAYLAND_DISPLAY=" + socket + " wtype -k Escape")
-            .status;
+    const std::string watcherProgram = home.path + "/glimmora-idle";
+    ASSERT_EQ(runCommand("cp " + kIdleProgram + " " + watcherProgram + " && chown " +
+                         std::string(kUser) + " " + watcherProgram)
+                  .status,
+              0);
+    const auto typeWith = [&](const std::string& environment) {
+        return runCommand("runuser -u " + std::string(kUser) +
+                          " -- env -i XDG_RUNTIME_DIR=" + runtime + " WAYLAND_DISPLAY=" + socket +
+                          " " + environment + " wtype -k Escape");
     };
-    ASSERT_EQ(type(), 0);
+    const auto type = [&] { return typeWith("").status; };
+    // The first key also lists the compositor's globals (the client's protocol
+    // log), and with them the protocol the watcher is to pick.
+    const CommandResult listed = typeWith("WAYLAND_DEBUG=client");
+    ASSERT_EQ(listed.status, 0) << listed.err;
+    const bool offersExtIdle = listed.err.find("\"ext_idle_notifier_v1\"") != std::string::npos;
+    ASSERT_TRUE(offersExtIdle || listed.err.find("\"org_kde_kwin_idle\"") != std::string::npos)
+        << listed.err;
+    const std::string picked = offersExtIdle ? "ext_idle_notifier_v1" : "org_kde_kwin_idle";
+    const std::string passedOver = offersExtIdle ? "org_kde_kwin_idle" : "ext_idle_notifier_v1";
     ChildProcess watcher("/usr/sbin/runuser",
                          withUser({"WAYLAND_DISPLAY=" + socket, "XDG_CONFIG_HOME=" + home.path,
-                                   "ASAN_OPTIONS=detect_leaks=0", kIdleProgram, "--saver",
+                                   "ASAN_OPTIONS=detect_leaks=0", watcherProgram, "--saver",
                                    saver.path(), "--after", "3s"}),
                          {}, dir.file("watcher.out"), dir.file("watcher.err"));
     ASSERT_TRUE(waitUntil([&] { return !readText(dir.file("watcher.out")).empty(); }, 10s))
         << readText(dir.file("watcher.err"));
-    EXPECT_NE(readText(dir.file("watcher.out")).find("org_kde_kwin_idle"), std::string::npos)
-        << readText(dir.file("watcher.out"));
+    const std::string status = readText(dir.file("watcher.out"));
+    EXPECT_NE(status.find(picked), std::string::npos) << status;
+    EXPECT_EQ(status.find(passedOver), std::string::npos) << status;
 
     pause(2s);
     const auto typed = Clock::now();  // taken before the key: a busy machine only adds

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <stdexcept>
+
 #include <QBuffer>
 #include <QImage>
 
@@ -70,6 +72,8 @@ TEST(QtPictureDecoder, LosslessFormatsKeepEveryPixel) {
 // The PNG with a text chunk before its end chunk that claims 2 GiB of data.
 std::vector<uint8_t> withHugeChunk(std::vector<uint8_t> png) {
     const uint8_t chunk[] = {0x7F, 0xFF, 0xFF, 0xFF, 't', 'E', 'X', 't', 'a', 0, 'b'};
+    // The end chunk is the last 12 bytes; a shorter file is no PNG to change.
+    if (png.size() < 12) throw std::invalid_argument("not a PNG");
     png.insert(png.end() - 12, std::begin(chunk), std::end(chunk));
     return png;
 }

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
+
 #include "tests/package/package_fixture.h"
 #include "tests/support/run_command.h"
 

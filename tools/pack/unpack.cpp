@@ -46,9 +46,10 @@ bool isPlainExtension(const std::string& extension) {
                        [](unsigned char c) { return std::isalnum(c) != 0; });
 }
 
+// "picture-007.jpg": the index with at least three digits.
 std::string pieceName(const char* kind, size_t index, const std::string& extension) {
-    char number[16];
-    std::snprintf(number, sizeof number, "%03zu", index);
+    std::string number = std::to_string(index);
+    if (number.size() < 3) number.insert(0, 3 - number.size(), '0');
     return std::string(kind) + "-" + number + extension;
 }
 
