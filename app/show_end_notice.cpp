@@ -22,7 +22,7 @@ ShowEndNotice::ShowEndNotice() {
     const char* end = value + std::strlen(value);
     int fd = -1;
     const auto [next, error] = std::from_chars(value, end, fd);
-    struct stat status {};
+    struct stat status = {};
     // Never a standard stream, and only a socket: a stale or forged number
     // must not make the run write into a file it has open.
     if (error == std::errc() && next == end && fd > 2 && fstat(fd, &status) == 0 &&

@@ -16,7 +16,7 @@ namespace {
 constexpr std::string_view kDebianReadme = "/usr/share/doc/glimmora/README.md";
 
 bool isRegularFile(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
 }
 

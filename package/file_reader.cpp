@@ -16,7 +16,7 @@ bool FileReader::open(const std::string& path) {
     close();
     fd_ = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd_ < 0) return false;
-    struct stat info {};
+    struct stat info = {};
     if (fstat(fd_, &info) != 0 || !S_ISREG(info.st_mode)) {
         close();
         return false;

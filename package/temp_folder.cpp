@@ -20,7 +20,7 @@ namespace {
 std::string baseFolder() {
     for (const char* variable : {"XDG_RUNTIME_DIR", "TMPDIR"}) {
         const char* value = std::getenv(variable);
-        struct stat info {};
+        struct stat info = {};
         if (value && *value == '/' && stat(value, &info) == 0 && S_ISDIR(info.st_mode))
             return value;
     }
@@ -29,7 +29,7 @@ std::string baseFolder() {
 
 // True when path is a real folder (not a symlink) owned by us and closed to others.
 bool isPrivateFolder(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     if (lstat(path.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) || info.st_uid != getuid())
         return false;
     if ((info.st_mode & 077) != 0 && chmod(path.c_str(), 0700) != 0) return false;

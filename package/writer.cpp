@@ -60,7 +60,7 @@ class Output {
 
 int64_t payloadSize(const Payload& payload) {
     if (payload.path.empty()) return int64_t(payload.bytes.size());
-    struct stat info {};
+    struct stat info = {};
     if (stat(payload.path.c_str(), &info) != 0) throw WriteError("cannot read " + payload.path);
     return info.st_size;
 }
@@ -164,7 +164,7 @@ WriteResult writePackage(int fd, const PackageContent& input, const WriteProgres
                          const ItemSource& itemSource) {
     WriteResult result;
     try {
-        struct stat info {};
+        struct stat info = {};
         if (fstat(fd, &info) != 0) throw WriteError("cannot inspect the output file");
         const int64_t P = info.st_size;
 

@@ -26,7 +26,7 @@ size_t GifMemorySource::read(uint8_t* buffer, size_t wanted) {
 
 GifFileSource::GifFileSource(const std::string& path) {
     fd_ = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    struct stat status {};
+    struct stat status = {};
     if (fd_ < 0 || fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
         if (fd_ >= 0) close(fd_);
         throw DecodeError("GIF: cannot open \"" + path + "\"");

@@ -62,7 +62,7 @@ GstPlayback::EventSink GstMediaPlayer::eventSink() {
 
 bool GstMediaPlayer::open() {
     close(false);
-    struct stat info {};
+    struct stat info = {};
     if (fileName_.empty() || stat(fileName_.c_str(), &info) != 0 || !S_ISREG(info.st_mode) ||
         info.st_size == 0)
         return false;

@@ -47,12 +47,8 @@ GstPlayback::GstPlayback(const std::string& path, SoundRoute route, MediaRole ro
     gst_object_ref_sink(playbin);
     guint flags = kPlayAudio | kSoftVolume;
     video_ = std::make_unique<GstVideoOutput>(
-        [this](VideoSize size) {
-            events_({PlaybackEvent::Kind::Size, {}, false, size});
-        },
-        [this] {
-            events_({PlaybackEvent::Kind::Frame, {}, false, {}});
-        });
+        [this](VideoSize size) { events_({PlaybackEvent::Kind::Size, {}, false, size}); },
+        [this] { events_({PlaybackEvent::Kind::Frame, {}, false, {}}); });
     if (video_->bin()) {
         g_object_set(playbin, "video-sink", video_->bin(), nullptr);
         flags |= kPlayVideo;
@@ -63,8 +59,7 @@ GstPlayback::GstPlayback(const std::string& path, SoundRoute route, MediaRole ro
     g_free(uri);
     pipeline_ = playbin;
     ++pipelinesAlive;
-    g_object_weak_ref(
-        G_OBJECT(playbin), [](gpointer, GObject*) { --pipelinesAlive; }, nullptr);
+    g_object_weak_ref(G_OBJECT(playbin), [](gpointer, GObject*) { --pipelinesAlive; }, nullptr);
     limitSynthesizerThreads(playbin);
     GstBus* bus = gst_element_get_bus(playbin);
     gst_bus_set_sync_handler(bus, onBusMessage, this, nullptr);

@@ -87,7 +87,7 @@ uint64_t accessFor(PathAccess access) {
 bool addRule(int ruleset, const PathRule& rule, uint64_t handled, std::string* problem) {
     const int fd = open(rule.path.c_str(), O_PATH | O_CLOEXEC);
     if (fd < 0) return true;
-    struct stat status {};
+    struct stat status = {};
     uint64_t allowed = accessFor(rule.access) & handled;
     if (fstat(fd, &status) == 0 && !S_ISDIR(status.st_mode)) allowed &= kFileAccess;
     landlock_path_beneath_attr beneath{};

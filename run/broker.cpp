@@ -56,7 +56,7 @@ BrokerReply openAddress(const std::string& link, const BrokerFacts& facts,
 
 BrokerReply openDocument(const std::string& path, const BrokerFacts& facts,
                          const ProgramLauncher& launch) {
-    struct stat status {};
+    struct stat status = {};
     if (std::find(facts.documents.begin(), facts.documents.end(), path) == facts.documents.end() ||
         stat(path.c_str(), &status) != 0 || !S_ISREG(status.st_mode))
         return refused("not the player's documentation");

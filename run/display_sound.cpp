@@ -58,8 +58,8 @@ DisplaySoundLock::DisplaySoundLock(std::string_view display) {
         if (fd < 0) return;
         // The holder removes the file before it lets go: a lock taken on a
         // file that is no longer at the path is no lock, and is tried again.
-        struct stat locked {};
-        struct stat named {};
+        struct stat locked = {};
+        struct stat named = {};
         if (flock(fd, LOCK_EX | LOCK_NB) == 0 && fstat(fd, &locked) == 0 &&
             stat(path.c_str(), &named) == 0 && locked.st_ino == named.st_ino &&
             locked.st_dev == named.st_dev) {

@@ -20,8 +20,8 @@ namespace glimmora {
 struct SettingOption {
     const char* option;     // "--seconds"
     const char* valueName;  // "N" in the usage; null for a switch
-    int32_t EffectiveSettings::*integer;
-    bool EffectiveSettings::*boolean;
+    int32_t EffectiveSettings::* integer;
+    bool EffectiveSettings::* boolean;
     int32_t low, high;
     const char* help;
 };

@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 pinned=clang-format-19
 # A file this one leaves as it is passes too, where it is installed (Debian
 # 12's default clang-format). Empty: the pinned version alone decides.
-older=clang-format-14
+older=
 command -v "$pinned" > /dev/null || { echo "$pinned is not installed (scripts/install-deps.sh)" >&2; exit 1; }
 # The tracked files; in a copy without git (an unpacked archive), every one
 # outside the build folders.

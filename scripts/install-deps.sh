@@ -9,7 +9,7 @@ set -euo pipefail
 
 common=(
   build-essential cmake pkg-config git
-  qt6-base-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
+  qt6-base-dev qt6-base-private-dev qt6-image-formats-plugins qt6-svg-dev libgl-dev
   zlib1g-dev libjpeg62-turbo-dev libturbojpeg0-dev libgif-dev libpixman-1-dev libtomlplusplus-dev
   libgtest-dev libgmock-dev libbenchmark-dev libjpeg-turbo-progs
   xvfb xauth xdotool x11-apps x11-utils fonts-dejavu-core libx11-dev libxfixes-dev
@@ -31,12 +31,13 @@ common=(
 # and on Debian 12 its default one, which the check tolerates.
 bookworm=(
   clang-format-19
-  clang-format-14
-  qt6-multimedia-dev
+  # The real KWin 5.27 and mutter 43 that the tests of several outputs, the
+  # watcher's KDE inhibitors and the exit banner's centring run against.
+  kwin-wayland
+  mutter
 )
 trixie=(
   clang-format-19
-  qt6-multimedia-dev
 )
 
 codename=$(. /etc/os-release && echo "${VERSION_CODENAME:-}")

@@ -7,13 +7,13 @@ namespace {
 using E = EffectiveSettings;
 using Kind = SettingDescription::Kind;
 
-SettingDescription integer(const char* name, int32_t E::*member) {
+SettingDescription integer(const char* name, int32_t E::* member) {
     return {name, Kind::Integer, member, nullptr, nullptr};
 }
-SettingDescription boolean(const char* name, bool E::*member) {
+SettingDescription boolean(const char* name, bool E::* member) {
     return {name, Kind::Boolean, nullptr, member, nullptr};
 }
-SettingDescription string(const char* name, std::string E::*member) {
+SettingDescription string(const char* name, std::string E::* member) {
     return {name, Kind::String, nullptr, nullptr, member};
 }
 

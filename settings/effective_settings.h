@@ -36,9 +36,9 @@ struct EffectiveSettings {
 struct SettingDescription {
     const char* name;
     enum class Kind { Integer, Boolean, String } kind;
-    int32_t EffectiveSettings::*integer = nullptr;
-    bool EffectiveSettings::*boolean = nullptr;
-    std::string EffectiveSettings::*string = nullptr;
+    int32_t EffectiveSettings::* integer = nullptr;
+    bool EffectiveSettings::* boolean = nullptr;
+    std::string EffectiveSettings::* string = nullptr;
 };
 // The sixteen values, in the order they are read and written.
 extern const std::vector<SettingDescription> kSettingsTable;

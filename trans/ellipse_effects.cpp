@@ -104,18 +104,14 @@ constexpr EllipseMember kEllipseMembers[] = {
      .growing = [](const Dims& d, int32_t, int32_t p) -> Rect {
          return {-p, 0, std::min(d.W, p), d.H + 1};
      },
-     .closing = [](const Dims& d) -> Rect {
-         return {-d.W, 0, d.W, d.H + 1};
-     }},
+     .closing = [](const Dims& d) -> Rect { return {-d.W, 0, d.W, d.H + 1}; }},
     /* 4 (74) */
     {.lastStep = oneAndAHalfN,
      .build = fromSideEdge,
      .growing = [](const Dims& d, int32_t, int32_t p) -> Rect {
          return {d.W - std::min(d.W, p), 0, d.W + p, d.H + 1};
      },
-     .closing = [](const Dims& d) -> Rect {
-         return {0, 0, 2 * d.W, d.H + 1};
-     }},
+     .closing = [](const Dims& d) -> Rect { return {0, 0, 2 * d.W, d.H + 1}; }},
     /* 5 (75) */ {.lastStep = oneAndAHalfN, .build = fromTopEdge},
     /* 6 (76): grows from the bottom but takes its phase from the width */
     {.lastStep = oneAndAHalfN,
@@ -123,9 +119,7 @@ constexpr EllipseMember kEllipseMembers[] = {
      .growing = [](const Dims& d, int32_t i, int32_t) -> Rect {
          return {0, d.H - std::min(d.H, i * d.ch()), d.W + 1, d.H + i * d.ch()};
      },
-     .closing = [](const Dims& d) -> Rect {
-         return {0, 0, d.W + 1, 2 * d.H};
-     }},
+     .closing = [](const Dims& d) -> Rect { return {0, 0, d.W + 1, 2 * d.H}; }},
 };
 
 class Ellipse final : public EffectStepper {

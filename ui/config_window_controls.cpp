@@ -19,36 +19,36 @@ namespace {
 // A control that holds one member as it is.
 template <class Control, class Value>
 struct Holds {
-    Control* ConfigWindow::*control;
-    Value ConfigPanelState::*member;
+    Control* ConfigWindow::* control;
+    Value ConfigPanelState::* member;
 };
 
 // A group of radio buttons whose button ids are the member's codes.
 template <class Code>
 struct ChoosesButton {
-    QButtonGroup* ConfigWindow::*group;
-    Code ConfigPanelState::*member;
+    QButtonGroup* ConfigWindow::* group;
+    Code ConfigPanelState::* member;
 };
 
 // The order buttons: the code stays as stored (also outside 0..2) until the
 // user picks an order, so the window keeps it beside the buttons.
 struct ChoosesOrder {
-    QButtonGroup* ConfigWindow::*group;
-    int32_t ConfigWindow::*code;
-    int32_t ConfigPanelState::*member;
+    QButtonGroup* ConfigWindow::* group;
+    int32_t ConfigWindow::* code;
+    int32_t ConfigPanelState::* member;
 };
 
 // Two radio buttons for a yes and a no.
 struct ChoosesOneOfTwo {
-    QRadioButton* ConfigWindow::*yes;
-    QRadioButton* ConfigWindow::*no;
-    bool ConfigPanelState::*member;
+    QRadioButton* ConfigWindow::* yes;
+    QRadioButton* ConfigWindow::* no;
+    bool ConfigPanelState::* member;
 };
 
 // The effect list's check marks, one per effect.
 struct ChecksEffects {
-    QListWidget* ConfigWindow::*list;
-    EffectChecks ConfigPanelState::*member;
+    QListWidget* ConfigWindow::* list;
+    EffectChecks ConfigPanelState::* member;
 };
 
 void setControl(ConfigWindow& window, const ConfigPanelState& state,

@@ -32,8 +32,7 @@ void PreviewWindow::showIn(std::optional<uint64_t> parent) {
         windowHandle()->setParent(foreign);
         setGeometry(0, 0, kPreviewWidth, kPreviewHeight);
         // The display settings close the preview by destroying its parent.
-        new XWindowWatcher(
-            *parent, {}, [] { QCoreApplication::exit(0); }, this);
+        new XWindowWatcher(*parent, {}, [] { QCoreApplication::exit(0); }, this);
     } else {
         keepFloating(*this);
     }

@@ -213,11 +213,10 @@ TEST(Region, SetOperationsMatchPerPixelLogic) {
         }
         Region clipped = a;
         clipped.intersect(Rect{3, 2, 17, 21});
-        expectCoverage(clipped,
-                       [&](int x, int y) {
-                           return a.contains(x, y) && Rect{3, 2, 17, 21}.contains(x, y);
-                       },
-                       {-8, -8, 34, 34});
+        expectCoverage(
+            clipped,
+            [&](int x, int y) { return a.contains(x, y) && Rect{3, 2, 17, 21}.contains(x, y); },
+            {-8, -8, 34, 34});
     }
 }
 

@@ -140,7 +140,7 @@ TEST_F(TempFolderTest, IsPrivateAndEndsWithASeparator) {
     const std::string folder = TempFolder();
     EXPECT_EQ(folder, runFolder() + "/");
     for (const std::string& path : {expected(), runFolder()}) {
-        struct stat info {};
+        struct stat info = {};
         ASSERT_EQ(lstat(path.c_str(), &info), 0) << path;
         EXPECT_EQ(info.st_mode & 0777, 0700u) << path;
     }
@@ -152,7 +152,7 @@ TEST_F(TempFolderTest, OpenFolderIsClosedAgain) {
     mkdir(expected().c_str(), 0777);
     chmod(expected().c_str(), 0777);
     EXPECT_EQ(TempFolder(), runFolder() + "/");
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(lstat(expected().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0700u);
 }
@@ -202,7 +202,7 @@ TEST_F(TempFolderTest, SymlinkAtTheNameIsNotUsed) {
     const std::string folder = TempFolder();
     EXPECT_NE(folder, expected() + "/");
     EXPECT_NE(folder.find(elsewhere.path()), 0u);
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(lstat(folder.substr(0, folder.size() - 1).c_str(), &info), 0);
     EXPECT_TRUE(S_ISDIR(info.st_mode));
     EXPECT_EQ(info.st_mode & 0777, 0700u);

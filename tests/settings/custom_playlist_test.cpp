@@ -173,9 +173,7 @@ TEST(CustomPlaylistEditor, EditOperations) {
         {"add in the dialog's order",
          {"a"},
          0,
-         [](CustomPlaylistEditor& e) {
-             e.add({"/x/2.mp3", "/x/1.mid", "/x/2.mp3"});
-         },
+         [](CustomPlaylistEditor& e) { e.add({"/x/2.mp3", "/x/1.mid", "/x/2.mp3"}); },
          {"a", "/x/2.mp3", "/x/1.mid", "/x/2.mp3"},
          0,
          true},

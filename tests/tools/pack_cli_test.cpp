@@ -56,7 +56,7 @@ file = "tune.mid"
 )");
     const auto built = a.build();
     ASSERT_EQ(built.status, 0) << built.err;
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(stat(a.dir.file("saver").c_str(), &info), 0);
     EXPECT_TRUE(info.st_mode & S_IXUSR);
 

@@ -172,7 +172,7 @@ TEST(PackFolderCli, PackageOnlyFilePlays) {
     const Bytes bytes = readBytes(file);
     ASSERT_GE(bytes.size(), 4u);
     EXPECT_NE(Bytes(bytes.begin(), bytes.begin() + 4), (Bytes{0x7F, 'E', 'L', 'F'}));
-    struct stat info {};
+    struct stat info = {};
     ASSERT_EQ(stat(file.c_str(), &info), 0);
     EXPECT_FALSE(info.st_mode & S_IXUSR);  // content, not a program
 

@@ -510,8 +510,13 @@ TEST_F(SaverOnTwoOutputs, BothOutputsShowPicturesInTurn) {
         },
         60s))
         << playerErrors();
-    const std::vector<std::pair<int, int>> expected = {{0, 0}, {0, 1}, {2, 1}};
-    EXPECT_EQ(states, expected);
+    // The primary output is the one Qt takes first of those the compositor
+    // announces, which sway 1.7 and 1.10 order differently: after the first
+    // picture on both, the next goes to the other output than the primary.
+    const std::vector<std::pair<int, int>> firstIsPrimary = {{0, 0}, {0, 1}, {2, 1}};
+    const std::vector<std::pair<int, int>> secondIsPrimary = {{0, 0}, {1, 0}, {1, 2}};
+    EXPECT_TRUE(states == firstIsPrimary || states == secondIsPrimary)
+        << "states: " << ::testing::PrintToString(states);
     send("key escape");
     EXPECT_EQ(player->waitForExit(kLong), std::optional<int>(0)) << playerErrors();
 }

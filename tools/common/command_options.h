@@ -102,7 +102,7 @@ struct Option {
 template <class Values>
 struct Operand {
     std::string_view name;  // as the usage shows it: FILE, FOLDER|MANIFEST
-    std::string Values::*target;
+    std::string Values::* target;
 };
 
 template <class Values>

@@ -48,7 +48,7 @@ bool WatcherLock::acquire() {
     if (lockFilePath().empty()) return false;
     fd_ = open(lockFilePath().c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd_ < 0) return false;
-    struct flock lock {};
+    struct flock lock = {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     if (fcntl(fd_, F_SETLK, &lock) != 0) {
@@ -67,7 +67,7 @@ std::optional<pid_t> runningWatcher() {
     if (lockFilePath().empty()) return std::nullopt;
     const int fd = open(lockFilePath().c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
-    struct flock lock {};
+    struct flock lock = {};
     lock.l_type = F_WRLCK;
     lock.l_whence = SEEK_SET;
     const bool asked = fcntl(fd, F_GETLK, &lock) == 0;

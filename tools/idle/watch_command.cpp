@@ -31,7 +31,7 @@ void onTerminatingSignal(int) {
 // SIGTERM, SIGINT and SIGHUP end the event loop (and with it the show).
 std::unique_ptr<QSocketNotifier> quitOnSignals() {
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, signalPipe) != 0) return nullptr;
-    struct sigaction action {};
+    struct sigaction action = {};
     action.sa_handler = onTerminatingSignal;
     sigemptyset(&action.sa_mask);
     for (int signal : {SIGTERM, SIGINT, SIGHUP}) sigaction(signal, &action, nullptr);

@@ -186,7 +186,7 @@ FolderShow showFromFolder(const std::string& folder, const FolderShowChoices& ch
             continue;
         }
         const FileCloser closer{file};
-        struct stat info {};
+        struct stat info = {};
         if (fstat(file, &info) != 0 || !S_ISREG(info.st_mode)) {
             show.leftOut.push_back(
                 {name, S_ISDIR(info.st_mode)

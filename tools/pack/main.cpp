@@ -248,7 +248,7 @@ void applyChoices(const pack::FolderShowChoices& choices, PackageContent& conten
 enum class SourceKind { Manifest, Folder, Neither };
 
 SourceKind sourceKind(const std::string& path) {
-    struct stat info {};
+    struct stat info = {};
     if (stat(path.c_str(), &info) != 0) return SourceKind::Neither;
     if (S_ISDIR(info.st_mode)) return SourceKind::Folder;
     return S_ISREG(info.st_mode) ? SourceKind::Manifest : SourceKind::Neither;

@@ -87,7 +87,7 @@ const std::set<std::string> kComputedRecordFields = {"Offset", "Size", "StoredSi
 
 struct FileKey {
     const char* key;
-    Payload PackageContent::*payload;
+    Payload PackageContent::* payload;
 };
 const std::array<FileKey, 5> kFileKeys = {{
     {"preview", &PackageContent::preview},
@@ -209,7 +209,7 @@ Payload filePayload(const std::string& folder, const toml::node& node, const std
     if (!name) throw ManifestError(where + ": expected a file name");
     Payload payload;
     payload.path = name->get().starts_with('/') ? name->get() : folder + name->get();
-    struct stat info {};
+    struct stat info = {};
     if (stat(payload.path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
         throw ManifestError(where + ": missing file " + payload.path);
     // A record of size 0 would make the player read on into the next piece.
