@@ -24,22 +24,8 @@ here=$(dirname "$(realpath "$0")")
 work=${4:-$(mktemp -d /tmp/glimmora-key-bench-XXXXXX)}
 mkdir -p "$work"
 work=$(realpath "$work")
-display=:$((100 + RANDOM % 800))
-runtime=$work/runtime
-rm -rf "$runtime"
-mkdir -p "$runtime" "$work/config"
-chmod 700 "$runtime"
-
-export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$runtime \
-  XDG_CONFIG_HOME=$work/config DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1
-unset WAYLAND_DISPLAY GLIMMORA_UNRESTRICTED
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-# The server writes its cookie into $XDG_CONFIG_HOME/pulse, where the player reads it.
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no -F /dev/null \
-  "--load=module-null-sink sink_name=silence" \
-  "--load=module-native-protocol-unix auth-anonymous=1" >"$work/pulse.log" 2>&1 &
-pulse=$!
+source "$here/show_session.sh"
+startShowSession "$work" "$work/pulse.log"
 trap 'kill $xvfb $pulse 2>/dev/null || true' EXIT
 sleep 1
 

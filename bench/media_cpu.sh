@@ -14,17 +14,8 @@ build=$(realpath "${1:-build}")
 seconds=${2:-60}
 here=$(dirname "$(realpath "$0")")
 work=$(mktemp -d /tmp/glimmora-media-bench-XXXXXX)
-display=:$((100 + RANDOM % 800))
-mkdir -m 700 "$work/runtime"
-export DISPLAY=$display QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime \
-  XDG_CONFIG_HOME=$work/config DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1
-unset WAYLAND_DISPLAY GLIMMORA_UNRESTRICTED
-Xvfb "$display" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no -F /dev/null \
-  "--load=module-null-sink sink_name=silence" \
-  "--load=module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 &
-pulse=$!
+source "$here/show_session.sh"
+startShowSession "$work"
 trap 'kill $xvfb $pulse 2>/dev/null; rm -rf "$work"' EXIT
 sleep 1
 cd "$work"

@@ -21,16 +21,8 @@ if [ "${1:-}" = --show ]; then
   demo=$(dirname "$(realpath "$0")")/../demo
   "$build/glimmora-pack" build "$demo/demo.toml" -o "$work/saver" --engine "$build/glimmora" \
     >/dev/null
-  mkdir -m 700 "$work/runtime"
-  export DISPLAY=:$((100 + RANDOM % 800)) QT_QPA_PLATFORM=xcb XDG_RUNTIME_DIR=$work/runtime \
-    XDG_CONFIG_HOME=$work/config DBUS_SESSION_BUS_ADDRESS=disabled: NO_AT_BRIDGE=1
-  unset WAYLAND_DISPLAY GLIMMORA_UNRESTRICTED
-  Xvfb "$DISPLAY" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  xvfb=$!
-  pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no -F /dev/null \
-    "--load=module-null-sink sink_name=silence" \
-    "--load=module-native-protocol-unix auth-anonymous=1" >/dev/null 2>&1 &
-  pulse=$!
+  source "$(dirname "$(realpath "$0")")/show_session.sh"
+  startShowSession "$work"
   trap 'kill $xvfb $pulse 2>/dev/null; rm -rf "$work"' EXIT
   sleep 1
   for ((r = 1; r <= runs; r++)); do
