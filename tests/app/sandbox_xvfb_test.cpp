@@ -106,6 +106,11 @@ class SandboxOnXvfb : public ::testing::Test {
                                               dir_.file("player.out"), dir_.file("player.err"));
     }
     std::string playerErrors() const { return readText(dir_.file("player.err")); }
+    // The run folder of the player with process id pid.
+    std::string runFolderOf(pid_t pid) const {
+        return dir_.file("runtime/glimmora-" + std::to_string(getuid()) + "/run-" +
+                         std::to_string(pid));
+    }
 
     // A saver of solid-colour pictures (names and colours), then the extra lines.
     std::string buildSaver(const std::vector<std::pair<std::string, uint32_t>>& items,
@@ -174,8 +179,7 @@ TEST_F(SandboxOnXvfb, TheDemoShowRunsRestrictedAndPlaysItsMusic) {
     else
         std::cout << "pulseaudio is not installed: the music is not checked\n";
     // The show goes through its GIF and its clip (items 6 and 7) and on.
-    const std::string runFolder = dir_.file("runtime/glimmora-" + std::to_string(getuid()) +
-                                            "/run-" + std::to_string(player->pid()));
+    const std::string runFolder = runFolderOf(player->pid());
     EXPECT_TRUE(waitUntil(
         [&] { return std::filesystem::exists(runFolder + "/SSIMG.avi") || !player->running(); },
         60s))
@@ -248,8 +252,7 @@ TEST_P(QuietShow, TheDemoShowSaysNothingButAMissingSoundServer) {
         environment_["XDG_SESSION_TYPE"] = "x11";
     }
     auto player = startPlayer(saver, {"/s", "--seconds", "1"});
-    const std::string runFolder = dir_.file("runtime/glimmora-" + std::to_string(getuid()) +
-                                            "/run-" + std::to_string(player->pid()));
+    const std::string runFolder = runFolderOf(player->pid());
     // Through the clip (item 7) to the item after it.
     EXPECT_TRUE(waitUntil(
         [&] { return std::filesystem::exists(runFolder + "/SSIMG.avi") || !player->running(); },
